@@ -23,8 +23,8 @@ printf 'Anna\r\nKäpt'"'"'n Blaubär\r\nKlabautermann\r\n' | iconv -f UTF-8 -t W
 # it fits the help window's page beside the contents.
 picture() {
   local x y width height
-  xdotool mousemove 1023 767
-  sleep 0.4
+  xdotool mousemove --sync 1023 767
+  x11_wait_still "$1"
   murvel_screenshot "$2-screen.png"
   read -r x y width height < <(x11_geometry "$1")
   # 256 colours are plenty for these faces and keep the help file small.
@@ -36,7 +36,7 @@ picture() {
 murvel_start
 murvel_wait_main
 main=$MURVEL_MAIN
-sleep 3.5 # the start-up balloon's time is over
+murvel_wait_balloon_over # the start-up balloon's time is over
 
 x11_click "$main" "${MURVEL_TOOLBAR[keyOptionen]}" "$MURVEL_TOOLBAR_Y"
 options=$(x11_wait_window_sized 388 228)
@@ -46,7 +46,7 @@ x11_wait_gone "$options"
 
 x11_click "$main" "${MURVEL_TOOLBAR[keyNew]}" "$MURVEL_TOOLBAR_Y"
 neu=$(x11_wait_window "Neues Spiel")
-sleep 0.3
+x11_wait_focus "$neu"
 x11_type "Kä"
 x11_click "$neu" 48 112 # "Größe 1"
 picture "$neu" neues_spiel
@@ -68,12 +68,16 @@ done
 question=$(x11_wait_window_sized 354 141)
 x11_click "$question" 127 111 # "&Ja"
 x11_wait_gone "$question"
-sleep 3.5 # the battle balloon's time is over
+murvel_wait_balloon_over next # the battle balloon's time is over
 
-# Some shots into the left field, each answered by the computer.
+# Some shots into the left field, each shown before the next.
 for cell in 2,2 4,2 6,2 8,2 3,4 5,4 7,4 9,4 2,6 4,6 6,6 8,6 3,8; do
   murvel_click_cell "${cell%,*}" "${cell#*,}"
-  sleep 0.15
+  end=$(x11__deadline "$X11_TIMEOUT")
+  until [[ $(murvel_cell_state "${cell%,*}" "${cell#*,}") =~ ^(miss|hit|sunk)$ ]]; do
+    x11__before "$end" || { echo "the shot at $cell does not show" >&2; exit 1; }
+    sleep 0.05
+  done
 done
 picture "$main" hauptfenster_gefecht 80%
 

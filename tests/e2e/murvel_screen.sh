@@ -24,6 +24,9 @@
 #   murvel_click_bin             A click on the waste bin (field size 1).
 #   murvel_expect_balloon_at_pointer WHAT  Fails unless the help balloon is
 #                                shown with its stem's tip at the pointer.
+#   murvel_wait_balloon_over [next]  Waits until the game's first balloon
+#                                (with next: the next one) has been shown
+#                                and its time is over.
 #   murvel_battle FILE           Shoots until one side has won, hunting
 #                                around hits as a player does; FILE is a
 #                                screenshot taken on the way. MURVEL_VICTORY
@@ -133,6 +136,30 @@ murvel_screenshot() {
   /usr/bin/convert "$file" -fill white -stroke black -strokewidth 1 \
     -draw "polygon $X,$Y $X,$((Y + 16)) $((X + 4)),$((Y + 12)) $((X + 7)),$((Y + 18)) $((X + 9)),$((Y + 17)) $((X + 6)),$((Y + 11)) $((X + 11)),$((Y + 11))" \
     "$file"
+}
+
+# Every balloon window the game has made, shown or not: X knows a window
+# only from its first showing on.
+murvel__balloon_windows() {
+  local w
+  for w in $(xdotool search --maxdepth 1 --class murvel 2>/dev/null); do
+    if murvel__is_balloon "$w"; then echo "$w"; fi
+  done
+}
+
+murvel_wait_balloon_over() {
+  local end
+  end=$(x11__deadline "$X11_TIMEOUT")
+  if [ "${1:-}" = next ]; then
+    until [ -n "$(murvel__balloons)" ]; do
+      x11__before "$end" || murvel__fail "no balloon within $X11_TIMEOUT s" || return
+      sleep 0.05
+    done
+  fi
+  until [ -n "$(murvel__balloon_windows)" ] && [ -z "$(murvel__balloons)" ]; do
+    x11__before "$end" || murvel__fail "the balloon did not come and go within $X11_TIMEOUT s" || return
+    sleep 0.05
+  done
 }
 
 # The balloon lives for the game's 3 s, so the wait for it is shorter.

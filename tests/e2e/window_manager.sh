@@ -20,8 +20,7 @@ fail() { echo "window_manager: $*" >&2; x11_screenshot failed.png || true; exit 
 command -v openbox >/dev/null || fail "openbox is missing (scripts/prepare.sh installs it)"
 
 x11_start_display 1280x1024
-openbox --sm-disable >"$X11_OUT/openbox.log" 2>&1 &
-X11_PIDS+=("$!")
+x11_start openbox --sm-disable
 end=$(x11__deadline 10)
 until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
   x11__before "$end" || fail "openbox did not start"
@@ -30,13 +29,14 @@ done
 murvel_prepare_folder "$build"
 
 # Under a window manager the programs' windows are children of its frames:
-# they are found at any depth.
+# they are found at any depth, and once found, waited for until the window
+# manager has put them in their place.
 window_named() {
   local end w
   end=$(x11__deadline "${2:-$X11_TIMEOUT}")
   while x11__before "$end"; do
     w=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)
-    [ -n "$w" ] && { echo "$w"; return 0; }
+    [ -n "$w" ] && { x11_wait_settled "$w" >&2 || fail "\"$1\" does not settle"; echo "$w"; return 0; }
     sleep 0.05
   done
   fail "no window \"$1\""
@@ -46,7 +46,7 @@ window_sized() {
   end=$(x11__deadline "$X11_TIMEOUT")
   while x11__before "$end"; do
     for w in $(xdotool search --onlyvisible --class murvel 2>/dev/null); do
-      [ "$(x11__size "$w")" = "$1" ] && { echo "$w"; return 0; }
+      [ "$(x11__size "$w")" = "$1" ] && { x11_wait_settled "$w" >&2 || fail "the window of $1 pixels does not settle"; echo "$w"; return 0; }
     done
     sleep 0.05
   done
@@ -104,12 +104,15 @@ expect_dialog_of_main() {
   expect_fixed_with_icon "$1" "$2"
 }
 
-dialog_shot() { sleep 0.3; x11_screenshot "$1.png"; }
+# WINDOW NAME: the window once it has painted, on the screen as NAME.png.
+dialog_shot() { x11_wait_still "$1" && x11_screenshot "$2.png"; }
 
 # ---- the main window ---------------------------------------------------------
 murvel_start
 main=$(window_named Murvel 30)
-sleep 3.5 # the start-up balloon's time is over
+# The start-up balloon follows the pointer; the test clicks once its time
+# is over and the game's face is alone.
+murvel_wait_balloon_over || fail "the start-up balloon did not end"
 expect_fixed_with_icon "$main" "the main window"
 [ "$(prop "$main" _NET_WM_WINDOW_TYPE | grep -c DIALOG)" -eq 0 ] || fail "the main window is a dialog"
 x11_screenshot main.png
@@ -118,35 +121,38 @@ x11_screenshot main.png
 x11_click "$main" "${MURVEL_TOOLBAR[keyNew]}" "$MURVEL_TOOLBAR_Y"
 neu=$(window_named "Neues Spiel")
 expect_dialog_of_main "$neu" "the new-game dialog"
-dialog_shot neues_spiel
+dialog_shot "$neu" neues_spiel
 # Minimised, it takes the game along: both come back together, nothing is
-# left deaf behind a dialog that is gone.
+# left deaf behind a dialog that is gone. The window manager animates the
+# way back: the dialog is clicked once it stands where it stood.
+standing=$(x11_geometry "$neu")
 xdotool windowminimize "$neu"
 wait_for "the game did not go with its minimised dialog" '[ "$(state_of "$main")" = Iconic ]'
 xdotool windowactivate "$main" 2>/dev/null || true
 wait_for "the dialog did not come back with the game" '[ "$(state_of "$neu")" = Normal ]'
 [ "$(state_of "$main")" = Normal ] || fail "the game did not come back"
+x11_wait_settled "$neu" $standing || fail "the dialog did not come back to its place"
 x11_click "$neu" 206 196 # "&Abbruch"
 x11_wait_gone "$neu"
 
 x11_click "$main" "${MURVEL_TOOLBAR[keyOptionen]}" "$MURVEL_TOOLBAR_Y"
 options=$(window_sized 388x228)
 expect_dialog_of_main "$options" "the options dialog"
-dialog_shot optionen
+dialog_shot "$options" optionen
 x11_click "$options" 229 199 # "&Abbrechen"
 x11_wait_gone "$options"
 
 x11_click "$main" "${MURVEL_TOOLBAR[keyTop10]}" "$MURVEL_TOOLBAR_Y"
 top10=$(window_sized 300x381)
 expect_dialog_of_main "$top10" "the top ten"
-dialog_shot top10
+dialog_shot "$top10" top10
 x11_click "$top10" 150 200 # a click anywhere closes it
 x11_wait_gone "$top10"
 
 x11_click "$main" "${MURVEL_TOOLBAR[keyEnde]}" "$MURVEL_TOOLBAR_Y"
 question=$(window_sized 354x141)
 expect_dialog_of_main "$question" "the quit question"
-dialog_shot frage
+dialog_shot "$question" frage
 x11_click "$question" 207 111 # "&Nein"
 x11_wait_gone "$question"
 
@@ -168,6 +174,7 @@ open_help() {
   fi
   wait_for "$2: no help window" '[ -n "$(help_windows)" ]'
   help=$(help_windows | head -n1)
+  x11_wait_settled "$help" || fail "$2: the help window does not settle"
   wait_for "$2: the help window is not in front" '[ "$(decimal "$(top_window)")" = "$(decimal "$help")" ]'
   wait_for "$2: the help window is not active" '[ "$(decimal "$(active_window)")" = "$(decimal "$help")" ]'
 }
@@ -186,6 +193,7 @@ close_by_keys() {
 open_help button "the first press of Hilfe"
 expect_centred_over_game "$help"
 has_icon "$help" || fail "the help window has no icon"
+x11_wait_still "$help"
 x11_screenshot hilfe.png
 for round in 1 2 3; do
   close_by_button "$help"
@@ -201,9 +209,11 @@ done
 for how in key button key; do
   xdotool windowactivate "$main" # the player brings the game to the front (Alt+Tab)
   wait_for "the game did not come to the front" '[ "$(decimal "$(top_window)")" = "$(decimal "$main")" ]'
+  x11_wait_settled "$main" || fail "the game does not settle in front"
   before=$help
   open_help "$how" "an open help window behind the game ($how)"
   [ "$help" = "$before" ] || fail "a second help window instead of the open one"
 done
+x11_wait_still "$help"
 x11_screenshot hilfe_vorn.png
 echo "every window under openbox as it should be; screenshots in $X11_OUT"

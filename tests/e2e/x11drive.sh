@@ -16,10 +16,21 @@
 #                               n-th program started.
 #   x11_wait_window TITLE [S]   Waits up to S seconds (default $X11_TIMEOUT,
 #                               30) until a top-level window with exactly
-#                               this title is mapped; prints its id.
+#                               this title is mapped, then until it has
+#                               settled (x11_wait_settled); prints its id.
 #   x11_wait_window_sized W H [S]  The same for a top-level of exactly W x H
 #                               pixels, whatever its name (a splash without
 #                               a caption still carries the program's name).
+#   x11_wait_settled WINDOW [X Y W H]  Waits until the window is viewable
+#                               and stands still: the same place and size
+#                               at three looks 100 ms apart, and with
+#                               X Y W H given, that place and size (where it
+#                               stood before it was minimised, say). A
+#                               window manager places, moves and animates
+#                               windows after they are mapped; a person
+#                               waits for that before clicking, and so must
+#                               a test, before any click or key into a
+#                               window just mapped, restored, raised or moved.
 #   x11_wait_gone WINDOW [S]    Waits until the window is unmapped or gone.
 #   x11_wait_focus WINDOW [S]   Waits until the window has the keyboard focus.
 #   x11_wait_still WINDOW [S]   Waits until the window's picture stays the
@@ -47,10 +58,16 @@
 # X11_OUT, the folder for screenshots and the programs' output, is the
 # current folder unless set before x11_start_display, which makes it.
 #
+# X11_APP_CPUS, when set, is the list of processors (as taskset takes it)
+# that the display and every program started here run on, so that a test
+# can be run against a slow display, window manager and game, or be slowed
+# down itself while they run free: scripts/test-x11-timing.sh does both.
+#
 # The display has no window manager: windows sit where the program puts
 # them, titles come without frames, and a click does not raise a window.
 # Input is queued in order, so a click right after a window is mapped is
 # not lost; a screenshot may come before the first paint: x11_wait_still.
+# Under a window manager a window moves after it is mapped: x11_wait_settled.
 # Every wait ends as soon as its condition holds; the default bound is
 # generous for a busy machine.
 
@@ -64,6 +81,12 @@ x11__fail() { echo "x11drive: $*" >&2; return 1; }
 x11__now() { date +%s.%N; }
 x11__before() { awk -v now="$(x11__now)" -v end="$1" 'BEGIN { exit !(now < end) }'; }
 x11__deadline() { awk -v now="$(x11__now)" -v s="$1" 'BEGIN { printf "%.3f", now + s }'; }
+
+# The words that start a program on the processors X11_APP_CPUS names.
+x11__pinned() {
+  X11__PIN=()
+  [ -z "${X11_APP_CPUS:-}" ] || X11__PIN=(taskset -c "$X11_APP_CPUS")
+}
 
 x11_start_display() {
   local size=${1:-1024x768} tool
@@ -83,7 +106,8 @@ x11_start_display() {
   xauth -q -f "$XAUTHORITY" add :0 . "$cookie" 2>/dev/null
   # -noreset: the server would reset, and refuse newcomers meanwhile, each
   # time its last client leaves.
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset -auth "$XAUTHORITY" \
+  x11__pinned
+  "${X11__PIN[@]}" Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset -auth "$XAUTHORITY" \
     3>"$X11_WORK/display" >"$X11_WORK/xvfb.log" 2>&1 &
   X11_XVFB_PID=$!
   local end
@@ -111,7 +135,8 @@ x11_start() {
   [ -n "${DISPLAY:-}" ] && [ -n "$X11_XVFB_PID" ] || x11__fail "x11_start_display first" || return
   local log
   log=$X11_OUT/$(basename "$1")-$((${#X11_PIDS[@]} + 1)).log
-  "$@" >"$log" 2>&1 &
+  x11__pinned
+  "${X11__PIN[@]}" "$@" >"$log" 2>&1 &
   X11_PID=$!
   X11_PIDS+=("$X11_PID")
 }
@@ -127,13 +152,17 @@ x11__name() { xdotool getwindowname "$1" 2>/dev/null; }
 x11__size() { xwininfo -id "$1" 2>/dev/null | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print w "x" h }'; }
 
 # x11__find PROPERTY VALUE SECONDS: the first mapped top-level whose
-# PROPERTY (x11__name or x11__size) is VALUE.
+# PROPERTY (x11__name or x11__size) is VALUE, once it has settled.
 x11__find() {
   local end w
   end=$(x11__deadline "$3")
   while x11__before "$end"; do
     for w in $(x11__toplevels); do
-      [ "$("$1" "$w")" = "$2" ] && { echo "$w"; return 0; }
+      if [ "$("$1" "$w")" = "$2" ]; then
+        x11_wait_settled "$w" >&2 || return
+        echo "$w"
+        return 0
+      fi
     done
     sleep 0.05
   done
@@ -142,6 +171,24 @@ x11__find() {
 
 x11_wait_window() { x11__find x11__name "$1" "${2:-$X11_TIMEOUT}"; }
 x11_wait_window_sized() { x11__find x11__size "$1x$2" "${3:-$X11_TIMEOUT}"; }
+
+x11_wait_settled() {
+  local window=$1 want="${*:2}" end look last="" same=0
+  end=$(x11__deadline "$X11_TIMEOUT")
+  while x11__before "$end"; do
+    look=
+    xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable' && look=$(x11_geometry "$window" 2>/dev/null)
+    if [ -n "$look" ] && [ "$look" = "$last" ] && { [ -z "$want" ] || [ "$look" = "$want" ]; }; then
+      same=$((same + 1))
+      [ "$same" -ge 2 ] && return 0
+    else
+      same=0
+    fi
+    last=$look
+    sleep 0.1
+  done
+  x11__fail "window $window did not settle${want:+ at $want} within $X11_TIMEOUT s (last seen: ${last:-not viewable})"
+}
 
 x11_wait_gone() {
   local end
