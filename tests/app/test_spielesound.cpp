@@ -39,6 +39,10 @@ TEST(SpieleSound, WithSoundOffASynchronousSoundBecomesAPauseOfItsSize)
     EXPECT_EQ(modMain::SoundPauseMs(14), 1);
     EXPECT_EQ(modMain::SoundPauseMs(0), 0);
 
+    // The first sound opens the device, which then plays on: a sound asked
+    // for below would reach it within its next buffers.
+    bytSound = 1;
+    SpieleSound(sound(20, 0), false);
     bytSound = 0;
     Output out;
     const qint64 pause = msFor(sound(100, 3000), false); // 8864 bytes: 320 ms

@@ -3,9 +3,11 @@
 // real time, to a file of this process.
 #include "gameend/gameend_fixture.h"
 #include "winmm/driver_output.h"
+#include "winmm/wave_image.h"
 
 #include "frmScore.h"
 #include "modDeklarationen.h"
+#include "modMain.h"
 
 #include <QFile>
 #include <QTest>
@@ -57,12 +59,16 @@ TEST_F(Jingle, PlaysWhileTheTopTenAreOpenAndStopsWhenTheyClose)
 
 TEST_F(Jingle, WithSoundOffTheDialogOpensSilently)
 {
-    modDeklarationen::bytSound = 0;
     useFieldSize(grNormal);
+    // A short silence opens the device, which then plays on: a tune asked
+    // for at the show would reach it within its next buffers.
+    modDeklarationen::bytSound = 1;
+    modMain::SpieleSound(testwave::pcm(44100, 16, 2, testwave::frames(44100, 20), 0), false);
+    modDeklarationen::bytSound = 0;
     const qint64 beforeOpen = driverBytes();
     frmScore::Instance().Show(vbModeless);
     EXPECT_FALSE(modDeklarationen::strSnd110.isEmpty());
-    QTest::qWait(600);
+    ASSERT_TRUE(driveroutput::Output::allPlayedIsWritten());
     EXPECT_EQ(soundingSamples(beforeOpen), 0);
 }
 

@@ -27,7 +27,10 @@ TEST(DriverOutput, SoundsOfOtherFormatsAreConvertedToTheDevicesFormat)
     Output out;
     // 8-bit unsigned 192 is 16-bit 16384; 11025 Hz is a quarter of 44100.
     sndPlaySoundA(testwave::pcm(11025, 8, 2, 2205, 192), sync);
-    EXPECT_NEAR(out.settle(16384, 4 * 2205), 4 * 2205, 4 * 2205 / 50);
+    // Conversion may blur a few frames at the edges: wait for the least
+    // that passes, not for a count that may never come.
+    constexpr int frames = 4 * 2205, blurred = frames / 50;
+    EXPECT_NEAR(out.settle(16384, frames - blurred), frames, blurred);
 }
 
 TEST(DriverOutput, ANewSoundCutsOffTheOneThatPlays)
