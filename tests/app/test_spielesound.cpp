@@ -79,7 +79,7 @@ TEST(SpieleSound, AnAsynchronousSoundIsCutOffByTheNextAndByTheEmptyImage)
     SpieleSound(strSnd, true);
     // Time for more of the answer than the bound below, had it not been
     // stopped (the idle device plays silence for a while before it closes).
-    ASSERT_TRUE(out.playsOn(testwave::frames(44100, 1200)));
+    ASSERT_TRUE(out.playsOnOrRests(testwave::frames(44100, 1200)));
     const int first = out.framesAt(4500), second = out.framesAt(-4500);
     EXPECT_GT(first, testwave::frames(44100, 150));
     EXPECT_LT(first, testwave::frames(44100, 1500)); // all of it would be 3000

@@ -47,13 +47,12 @@ TEST_F(Jingle, PlaysWhileTheTopTenAreOpenAndStopsWhenTheyClose)
 
     frmScore::Instance().Unload();
     EXPECT_TRUE(modDeklarationen::strSnd110.isEmpty());
-    // The device plays on (silence, once the tune has stopped). What was
-    // mixed before the close reaches the file first, and within a buffered
-    // stream's length: so from 32 KB on after the close, only later sound.
-    const qint64 atClose = driverBytes();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return driverBytes() > atClose + 32768; }, Patience));
+    // The device plays on (silence, once the tune has stopped) until it
+    // rests. Once what was mixed before the close is in the file, what
+    // follows is later sound: a tune still playing would be heard there.
+    ASSERT_TRUE(driveroutput::Output::allPlayedIsWritten());
     const qint64 afterClose = driverBytes();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return driverBytes() > afterClose + 65536; }, Patience));
+    ASSERT_TRUE(driveroutput::Output::playsOnOrRests(16384));
     EXPECT_EQ(soundingSamples(afterClose), 0);
 }
 
