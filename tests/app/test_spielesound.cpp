@@ -47,7 +47,7 @@ TEST(SpieleSound, WithSoundOffASynchronousSoundBecomesAPauseOfItsSize)
     Output out;
     const qint64 pause = msFor(sound(100, 3000), false); // 8864 bytes: 320 ms
     EXPECT_GE(pause, 320);
-    EXPECT_LE(pause, 550);
+    EXPECT_LE(pause, testwave::longestPlay(320));
     EXPECT_LE(msFor(QByteArray(), false), 100);
     EXPECT_LE(msFor(sound(500, 3000), true), 100);
     EXPECT_EQ(out.framesAt(3000), 0);
@@ -61,7 +61,7 @@ TEST(SpieleSound, ASynchronousSoundIsHeardToItsEndBeforeTheCallReturns)
     SpieleSound(sound(20, 0), false); // the first sound opens the device
     const qint64 ms = msFor(sound(400, 2500), false);
     EXPECT_GE(ms, 400);
-    EXPECT_LE(ms, 650);
+    EXPECT_LE(ms, testwave::longestPlay(400));
     EXPECT_EQ(out.settle(2500, testwave::frames(44100, 400)), testwave::frames(44100, 400));
 }
 
