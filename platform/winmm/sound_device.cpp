@@ -223,7 +223,8 @@ void SoundDevice::stop()
 bool SoundDevice::isOpen()
 {
     std::lock_guard lock(m_mutex);
-    return m_device != 0;
+    // A device being closed is still the driver's until the close returns.
+    return m_device != 0 || m_closing;
 }
 
 SoundDevice::Clock::duration SoundDevice::lastStartDelay()

@@ -49,7 +49,8 @@ public:
     // Ends what plays, if anything.
     void stop();
 
-    // Whether the device is open now.
+    // Whether the device is open now; false once it has been closed for
+    // good, its last buffers handed to the driver.
     bool isOpen();
     // The time from the last request until its first samples were handed
     // to the driver; zero until a sound has started.

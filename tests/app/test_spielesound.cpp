@@ -39,11 +39,15 @@ TEST(SpieleSound, WithSoundOffASynchronousSoundBecomesAPauseOfItsSize)
     EXPECT_EQ(modMain::SoundPauseMs(14), 1);
     EXPECT_EQ(modMain::SoundPauseMs(0), 0);
 
+    // The first sound opens the device, which then plays on: a sound asked
+    // for below would reach it within its next buffers.
+    bytSound = 1;
+    SpieleSound(sound(20, 0), false);
     bytSound = 0;
     Output out;
     const qint64 pause = msFor(sound(100, 3000), false); // 8864 bytes: 320 ms
     EXPECT_GE(pause, 320);
-    EXPECT_LE(pause, 550);
+    EXPECT_LE(pause, testwave::longestPlay(320));
     EXPECT_LE(msFor(QByteArray(), false), 100);
     EXPECT_LE(msFor(sound(500, 3000), true), 100);
     EXPECT_EQ(out.framesAt(3000), 0);
@@ -57,7 +61,7 @@ TEST(SpieleSound, ASynchronousSoundIsHeardToItsEndBeforeTheCallReturns)
     SpieleSound(sound(20, 0), false); // the first sound opens the device
     const qint64 ms = msFor(sound(400, 2500), false);
     EXPECT_GE(ms, 400);
-    EXPECT_LE(ms, 650);
+    EXPECT_LE(ms, testwave::longestPlay(400));
     EXPECT_EQ(out.settle(2500, testwave::frames(44100, 400)), testwave::frames(44100, 400));
 }
 
@@ -75,7 +79,7 @@ TEST(SpieleSound, AnAsynchronousSoundIsCutOffByTheNextAndByTheEmptyImage)
     SpieleSound(strSnd, true);
     // Time for more of the answer than the bound below, had it not been
     // stopped (the idle device plays silence for a while before it closes).
-    ASSERT_TRUE(out.playsOn(testwave::frames(44100, 1200)));
+    ASSERT_TRUE(out.playsOnOrRests(testwave::frames(44100, 1200)));
     const int first = out.framesAt(4500), second = out.framesAt(-4500);
     EXPECT_GT(first, testwave::frames(44100, 150));
     EXPECT_LT(first, testwave::frames(44100, 1500)); // all of it would be 3000

@@ -31,6 +31,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 
@@ -68,15 +69,40 @@ QString toolText(LONG id)
     return result;
 }
 
+// Notes when the window system's report of a pointer move to `screen`
+// reaches a window.
+class MoveReport : public QObject {
+public:
+    explicit MoveReport(QPoint screen) : m_screen(screen) { qApp->installEventFilter(this); }
+    ~MoveReport() override { qApp->removeEventFilter(this); }
+    bool came = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseMove && watched->isWindowType()
+            && static_cast<QMouseEvent *>(event)->globalPosition().toPoint() == m_screen)
+            came = true;
+        return false;
+    }
+
+private:
+    QPoint m_screen;
+};
+
 // The pointer moved to a point of a control, in screen pixels; the window
 // under it hears of the move.
 QPoint movePointer(QPoint screen)
 {
+    // No move, no report: the window heard of it with the move that
+    // brought the pointer there.
+    if (QCursor::pos() == screen)
+        return screen;
+    MoveReport report(screen);
     QCursor::setPos(screen);
-    // A window system reports the move when it has moved the pointer: wait
-    // until the pointer is there, then let the report be handled.
-    EXPECT_TRUE(QTest::qWaitFor([screen] { return QCursor::pos() == screen; }, 20000));
-    QTest::qWait(20);
+    // A window system reports the move once it has moved the pointer; a
+    // wait for the condition ends after the report has been handled.
+    EXPECT_TRUE(QTest::qWaitFor([&report] { return report.came; }, 20000));
     return screen;
 }
 

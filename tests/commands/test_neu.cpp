@@ -71,8 +71,8 @@ TEST_F(NewGameDialog, OpensCentredWithThePlayersNameSelectedAndTheSizeInPlayChec
     EXPECT_FALSE(neu().optSize_1->Value());
     EXPECT_TRUE(neu().optSize_2->Value());
     EXPECT_EQ(dialog.SelectedSize(), grLang);
-    QApplication::processEvents();
-    EXPECT_TRUE(name()->hasFocus()) << "the name is typed at once";
+    // The window system gives the dialog the focus once it has shown it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return name()->hasFocus(); }, 20000)) << "the name is typed at once";
 
     ExpectTextsFit(dialog.Window());
     Grab(dialog.Window(), QStringLiteral("commands_neu"));

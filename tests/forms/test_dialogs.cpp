@@ -10,6 +10,7 @@
 #include "runtime/program.h"
 #include "runtime/timer.h"
 #include "support/test_env.h"
+#include "support/test_wait.h"
 
 #include <gtest/gtest.h>
 
@@ -379,9 +380,10 @@ TEST(Start, TheTimerIsOffAtLoadAndItsFirstTickUnloadsTheSplash)
     auto *timer = control<Timer>(splash, "timUhr");
     EXPECT_FALSE(timer->Enabled());
     EXPECT_EQ(timer->Interval(), 2000);
-    QTest::qWait(50);
-    EXPECT_TRUE(splash.IsLoaded());
+    // Switched off, it does not tick, even at a short interval.
     timer->setInterval(20);
+    ASSERT_TRUE(testwait::runTimersDueWithin(20));
+    EXPECT_TRUE(splash.IsLoaded());
     timer->setEnabled(true);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !splash.IsLoaded(); }, 20000));
 }

@@ -11,6 +11,7 @@
 #include "runtime/picturebox.h"
 #include "runtime/timer.h"
 #include "support/test_env.h"
+#include "support/test_wait.h"
 #include "user32/user32.h"
 
 #include <gtest/gtest.h>
@@ -204,9 +205,11 @@ TEST_F(Forms, AnUnloadedWindowsTimerTicksNoMore)
     frmProbe &f = frmProbe::Instance();
     f.controls().timUhr->setEnabled(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.ticks >= 1; }, 20000));
+    const int interval = f.controls().timUhr->Interval();
     f.Unload();
     const int ticks = f.ticks;
-    QTest::qWait(200);
+    // Had it survived, it would tick within its interval, before this.
+    ASSERT_TRUE(testwait::runTimersDueWithin(interval));
     EXPECT_EQ(f.ticks, ticks);
     EXPECT_FALSE(f.IsLoaded());
 }
@@ -305,14 +308,11 @@ QMargins marginsOf(QWidget *w)
                     frame.bottom() - client.bottom());
 }
 
-// A window manager frames a shown window a little later; without one (or
-// offscreen) nothing changes in that time.
+// A window manager frames and places a shown window a little later; without
+// one (or offscreen) the window stands still at once.
 void waitForTheFrame(QWidget *w)
 {
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-    // Without a window manager no frame comes: the wait ends either way.
-    (void)QTest::qWaitFor([w] { return !w->windowHandle()->frameMargins().isNull(); }, 300);
-    QTest::qWait(50);
+    ASSERT_TRUE(testwait::waitUntilStill(w));
 }
 
 } // namespace

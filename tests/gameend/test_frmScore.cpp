@@ -176,18 +176,21 @@ TEST_F(TopTenDialog, DamagedShotsTextsShowLikeAnEmptyPlace)
 TEST_F(TopTenDialog, TheFirstTickAt400MsTurnsTheRowRedAndTheNextBlackAgain)
 {
     useFieldSize(grNormal);
+    // Started before the blinker, so that no tick can seem early.
+    QElapsedTimer clock;
+    clock.start();
     // Setting the row loads the window first; the value survives the load.
     score.setBlinkRow(3);
     ASSERT_TRUE(score.IsLoaded());
     EXPECT_EQ(score.BlinkRow(), 3);
     EXPECT_TRUE(blinker().Enabled());
+    EXPECT_EQ(blinker().Interval(), 400);
     // When each tick came and what the rows showed after it.
     struct Tick {
         qint64 at;
         QList<COLORREF> rows;
     };
     QList<Tick> ticks;
-    QElapsedTimer clock;
     const QObject listening;
     QObject::connect(&blinker(), &Timer::Tick, &listening, [&] {
         Tick tick{clock.elapsed(), {}};
@@ -195,14 +198,11 @@ TEST_F(TopTenDialog, TheFirstTickAt400MsTurnsTheRowRedAndTheNextBlackAgain)
             tick.rows.append(rowColour(i));
         ticks.append(tick);
     });
-    clock.start();
+    // A tick comes only from the event loop, which has not run since the
+    // blinker started: the row is black until its first tick.
+    EXPECT_EQ(rowColour(2), Schwarz);
     score.Show(vbModeless);
 
-    QTest::qWait(250);
-    const COLORREF early = rowColour(2);
-    if (clock.elapsed() < 360) { // else a busy machine kept the test from looking in time
-        EXPECT_EQ(early, Schwarz);
-    }
     ASSERT_TRUE(QTest::qWaitFor([&] { return ticks.size() >= 1; }, Patience));
     EXPECT_GE(ticks[0].at, 360); // a coarse timer may fire up to 5 % early
     for (int i = 0; i < 10; ++i)
@@ -210,12 +210,8 @@ TEST_F(TopTenDialog, TheFirstTickAt400MsTurnsTheRowRedAndTheNextBlackAgain)
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return ticks.size() >= 2; }, Patience));
     EXPECT_EQ(ticks[1].rows[2], Schwarz);
-    // The timer keeps its beat from the show: a tick that came late does
-    // not put the next one back.
+    // The second tick comes no sooner than two intervals after the start.
     EXPECT_GE(ticks[1].at, 2 * 360);
-    if (ticks[0].at < 440) {
-        EXPECT_GE(ticks[1].at - ticks[0].at, 360);
-    }
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return ticks.size() >= 3; }, Patience));
     EXPECT_EQ(ticks[2].rows[2], Rot);

@@ -11,6 +11,7 @@
 #include "runtime/label.h"
 #include "runtime/picturebox.h"
 #include "runtime/timer.h"
+#include "support/test_wait.h"
 
 #include <QTest>
 
@@ -59,12 +60,13 @@ protected:
                 seen.victoryUnloaded = !sieg.IsLoaded();
                 seen.callerReturned = callerReturned;
                 seen.blinkRow = score.BlinkRow();
-                seen.blinking = control<Timer>(score, QStringLiteral("timBlinker")).Enabled();
+                const Timer &blinker = control<Timer>(score, QStringLiteral("timBlinker"));
+                seen.blinking = blinker.Enabled();
                 auto &nr = control<Label>(score, QStringLiteral("lblNr_%1").arg(row));
                 if (seen.blinking)
                     (void)QTest::qWaitFor([&] { return nr.ForeColor() == Rot; }, Patience);
-                else // a row that does not blink would turn red at the first tick
-                    QTest::qWait(700);
+                else // a row that blinked would be red after the first tick, due within an interval
+                    EXPECT_TRUE(testwait::runTimersDueWithin(blinker.Interval()));
                 seen.rowColour = nr.ForeColor();
                 QTest::mouseClick(score.Window(), Qt::LeftButton, {}, QPoint(150, 40));
             });

@@ -3,9 +3,11 @@
 // real time, to a file of this process.
 #include "gameend/gameend_fixture.h"
 #include "winmm/driver_output.h"
+#include "winmm/wave_image.h"
 
 #include "frmScore.h"
 #include "modDeklarationen.h"
+#include "modMain.h"
 
 #include <QFile>
 #include <QTest>
@@ -45,24 +47,27 @@ TEST_F(Jingle, PlaysWhileTheTopTenAreOpenAndStopsWhenTheyClose)
 
     frmScore::Instance().Unload();
     EXPECT_TRUE(modDeklarationen::strSnd110.isEmpty());
-    // The device plays on (silence, once the tune has stopped). What was
-    // mixed before the close reaches the file first, and within a buffered
-    // stream's length: so from 32 KB on after the close, only later sound.
-    const qint64 atClose = driverBytes();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return driverBytes() > atClose + 32768; }, Patience));
+    // The device plays on (silence, once the tune has stopped) until it
+    // rests. Once what was mixed before the close is in the file, what
+    // follows is later sound: a tune still playing would be heard there.
+    ASSERT_TRUE(driveroutput::Output::allPlayedIsWritten());
     const qint64 afterClose = driverBytes();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return driverBytes() > afterClose + 65536; }, Patience));
+    ASSERT_TRUE(driveroutput::Output::playsOnOrRests(16384));
     EXPECT_EQ(soundingSamples(afterClose), 0);
 }
 
 TEST_F(Jingle, WithSoundOffTheDialogOpensSilently)
 {
-    modDeklarationen::bytSound = 0;
     useFieldSize(grNormal);
+    // A short silence opens the device, which then plays on: a tune asked
+    // for at the show would reach it within its next buffers.
+    modDeklarationen::bytSound = 1;
+    modMain::SpieleSound(testwave::pcm(44100, 16, 2, testwave::frames(44100, 20), 0), false);
+    modDeklarationen::bytSound = 0;
     const qint64 beforeOpen = driverBytes();
     frmScore::Instance().Show(vbModeless);
     EXPECT_FALSE(modDeklarationen::strSnd110.isEmpty());
-    QTest::qWait(600);
+    ASSERT_TRUE(driveroutput::Output::allPlayedIsWritten());
     EXPECT_EQ(soundingSamples(beforeOpen), 0);
 }
 

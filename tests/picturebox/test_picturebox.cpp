@@ -160,7 +160,8 @@ TEST(PictureBox, RefreshPaintsAtOnceWhileShown)
     box.Refresh();
     EXPECT_EQ(counter.count, 0) << "a hidden box has nothing to show";
     box.show();
-    QCoreApplication::processEvents();
+    // A window system paints only a window it has exposed.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
     const int before = counter.count;
     box.Line(0, 0, 5, 5, 0, PictureBox::LineKind::BF);
     box.Refresh();

@@ -3,6 +3,7 @@
 #include "client.h"
 
 #include "support/test_env.h"
+#include "support/test_wait.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ TEST(Balloon, ShowsTheHelpTextOverTheWindowAndGoesWhenDisabled)
     OwnerWindow owner;
     owner.widget->setWindowTitle("Murvel");
     owner.widget->move(100, 100);
-    QTest::qWait(50);
+    ASSERT_TRUE(testwait::waitUntilStill(owner.widget.get()));
     Client c;
     ASSERT_EQ(c.created, S_OK);
     c.needText = "Drücke  'Neues Spiel'\r\nund der Spaß kann losgehen!";

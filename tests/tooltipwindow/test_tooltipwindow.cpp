@@ -2,6 +2,7 @@
 
 #include "base/ansi.h"
 #include "support/test_env.h"
+#include "support/test_wait.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -125,6 +127,16 @@ protected:
         return QByteArray(buffer.data(), static_cast<qsizetype>(buffer.size()));
     }
     QWidget *tipWidget() { return WidgetOf(tip); }
+    // The longest a hover tip waits before it shows: its initial or its
+    // reshow delay.
+    int showDelay() { return static_cast<int>(std::max(send(TTM_GETDELAYTIME, TTDT_INITIAL), send(TTM_GETDELAYTIME, TTDT_RESHOW))); }
+    // Runs every timer the tip has started to show itself: after that, a
+    // tip that is not shown will not show.
+    bool showDelaysPassed() { return testwait::runTimersDueWithin(showDelay()); }
+    bool showNotified() const
+    {
+        return std::any_of(notes.begin(), notes.end(), [](const Notification &n) { return n.code == TTN_SHOW; });
+    }
     void hover(QPoint clientPos)
     {
         QWidget *w = WidgetOf(owner);
@@ -391,8 +403,9 @@ TEST_F(TooltipWindow, HoverToolShowsAfterTheInitialDelayAndHidesOnLeaveClickAndA
     QWidget *w = tipWidget();
 
     hover({150, 150});
-    QTest::qWait(80);
-    EXPECT_FALSE(w->isVisible()) << "outside every tool";
+    ASSERT_TRUE(showDelaysPassed());
+    EXPECT_FALSE(showNotified()) << "outside every tool";
+    EXPECT_FALSE(w->isVisible());
 
     hover({50, 50});
     EXPECT_FALSE(w->isVisible()) << "not before the delay";
@@ -412,9 +425,11 @@ TEST_F(TooltipWindow, HoverToolShowsAfterTheInitialDelayAndHidesOnLeaveClickAndA
                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(WidgetOf(owner), &press);
     EXPECT_FALSE(w->isVisible()) << "a click hides the tip";
+    notes.clear();
     hover({51, 51});
-    QTest::qWait(100);
-    EXPECT_FALSE(w->isVisible()) << "and it stays hidden until the mouse leaves the tool";
+    ASSERT_TRUE(showDelaysPassed());
+    EXPECT_FALSE(showNotified()) << "and it stays hidden until the mouse leaves the tool";
+    EXPECT_FALSE(w->isVisible());
 
     hover({150, 150});
     hover({50, 50});
@@ -422,10 +437,12 @@ TEST_F(TooltipWindow, HoverToolShowsAfterTheInitialDelayAndHidesOnLeaveClickAndA
     EXPECT_TRUE(QTest::qWaitFor([&] { return !w->isVisible(); }, 20000)) << "autopop";
 
     send(TTM_ACTIVATE, FALSE);
+    notes.clear();
     hover({150, 150});
     hover({50, 50});
-    QTest::qWait(120);
-    EXPECT_FALSE(w->isVisible()) << "an inactive tooltip shows nothing";
+    ASSERT_TRUE(showDelaysPassed());
+    EXPECT_FALSE(showNotified()) << "an inactive tooltip shows nothing";
+    EXPECT_FALSE(w->isVisible());
 }
 
 TEST_F(TooltipWindow, DestroyWindowRemovesEveryToolAndHidesTheTip)
@@ -433,16 +450,18 @@ TEST_F(TooltipWindow, DestroyWindowRemovesEveryToolAndHidesTheTip)
     createTip(TTS_ALWAYSTIP | TTS_BALLOON);
     addTool(1, "eins", TTF_TRACK);
     addTool(2, "zwei", TTF_SUBCLASS);
+    send(TTM_SETDELAYTIME, TTDT_AUTOMATIC, 40);
     track(true, 1);
     QPointer<QWidget> w = tipWidget();
     ASSERT_TRUE(w->isVisible());
     notes.clear();
+    const int delay = showDelay();
     EXPECT_TRUE(DestroyWindow(tip));
     EXPECT_TRUE(w.isNull());
     EXPECT_FALSE(IsWindow(tip));
     EXPECT_EQ(SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0), 0);
     hover({10, 10});
-    QTest::qWait(20);
+    ASSERT_TRUE(testwait::runTimersDueWithin(delay)); // a hover tip of a living window would have shown by then
     EXPECT_TRUE(notes.empty());
 }
 

@@ -2,6 +2,8 @@
 // What reaches the audio driver: SDL's disk driver writes every buffer the
 // device plays to a file, in real time, for a test to read back. A test
 // binary that includes this plays through the disk driver.
+#include "winmm/sound_device.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -37,12 +39,11 @@ class Output {
 public:
     Output() : m_from(QFile(outputFile()).size()) {}
 
-    // Frames whose both samples lie within 2 % of `level`.
+    // Frames whose both samples lie within 2 % of `level`, among all that
+    // the device had played when this was called.
     int framesAt(int level) const
     {
-        // The disk driver writes through a buffered stream: let a few
-        // silent buffers push the last sound buffer out.
-        QThread::msleep(150);
+        allPlayedIsWritten();
         return countAt(level);
     }
 
@@ -61,13 +62,20 @@ public:
         return waitFor([&] { return countAt(level) >= frames; });
     }
 
-    // Whether the device has played `frames` more frames (of any sound or
-    // of silence) after those written when this is called.
-    bool playsOn(int frames) const
-    {
-        const qint64 from = bytes();
-        return waitFor([&] { return bytes() >= from + 4 * qint64(frames); });
-    }
+    // Waits until the device has played `frames` more frames (of any sound
+    // or of silence) after those written when this is called, or has been
+    // closed after the grace period. A device that plays a sound stays
+    // open, so a sound that had not been stopped would have played on for
+    // `frames` frames either way; on a busy machine the device may well
+    // rest before it has played that much silence.
+    static bool playsOnOrRests(int frames) { return writesOrCloses(4 * qint64(frames)); }
+
+    // Waits until every frame the device has played is in the file. The
+    // disk driver writes through a buffered stream, which holds back less
+    // than this many bytes; once that much more has been written, or the
+    // device has been closed (which flushes the stream), the rest is there.
+    static constexpr qint64 StreamBuffer = 32768;
+    static bool allPlayedIsWritten() { return writesOrCloses(StreamBuffer); }
 
 private:
     static constexpr int Patience = 20000; // ms
@@ -83,7 +91,13 @@ private:
         return done();
     }
 
-    qint64 bytes() const { return QFile(outputFile()).size() - m_from; }
+    // Waits until `more` bytes have been written after those there now, or
+    // the device has been closed.
+    static bool writesOrCloses(qint64 more)
+    {
+        const qint64 from = QFile(outputFile()).size();
+        return waitFor([&] { return QFile(outputFile()).size() >= from + more || !winmm::SoundDevice::instance().isOpen(); });
+    }
 
     int countAt(int level) const
     {

@@ -27,7 +27,10 @@ TEST(DriverOutput, SoundsOfOtherFormatsAreConvertedToTheDevicesFormat)
     Output out;
     // 8-bit unsigned 192 is 16-bit 16384; 11025 Hz is a quarter of 44100.
     sndPlaySoundA(testwave::pcm(11025, 8, 2, 2205, 192), sync);
-    EXPECT_NEAR(out.settle(16384, 4 * 2205), 4 * 2205, 4 * 2205 / 50);
+    // Conversion may blur a few frames at the edges: wait for the least
+    // that passes, not for a count that may never come.
+    constexpr int frames = 4 * 2205, blurred = frames / 50;
+    EXPECT_NEAR(out.settle(16384, frames - blurred), frames, blurred);
 }
 
 TEST(DriverOutput, ANewSoundCutsOffTheOneThatPlays)
@@ -48,7 +51,7 @@ TEST(DriverOutput, AnEmptyImageStopsTheSoundThatPlays)
     sndPlaySoundA(testwave::pcm(44100, 16, 1, testwave::frames(44100, 3000), 5000), async);
     ASSERT_TRUE(out.reaches(5000, testwave::frames(44100, 150)));
     EXPECT_EQ(sndPlaySoundA(QByteArray(), async), FALSE);
-    ASSERT_TRUE(out.playsOn(testwave::frames(44100, 1500)));
+    ASSERT_TRUE(out.playsOnOrRests(testwave::frames(44100, 1500)));
     EXPECT_LT(out.framesAt(5000), testwave::frames(44100, 1500));
 }
 

@@ -41,10 +41,13 @@ inline QByteArray pcm(int rate, int bits, int channels, int frames, int level)
 // Milliseconds to frames at a rate.
 inline int frames(int rate, int ms) { return rate * ms / 1000; }
 
-// The longest a synchronous play of a sound of `ms` milliseconds may take
-// once the device is open: the sound, its last device buffers, and a busy
-// machine. Without sound hardware the silent driver paces itself by
-// sleeping a buffer at a time, so late wake-ups add up over a long sound.
+// The longest a synchronous play of a sound of `ms` milliseconds (or the
+// pause that stands in for it) may take once the device is open: the
+// sound, its last device buffers, and a busy machine. Without sound
+// hardware the silent driver paces itself by sleeping a buffer at a time,
+// so late wake-ups add up over a long sound: 400 ms took 792 on one core
+// shared with four busy loops. Far below what a sound that waits for the
+// device's grace period (2 s) or plays twice would take.
 inline qint64 longestPlay(double ms) { return static_cast<qint64>(ms + std::max(600.0, ms * 0.3)); }
 
 } // namespace testwave
