@@ -4,6 +4,7 @@
 #include "modMain.h"
 
 #include "com/runtime.h"
+#include "runtime/program.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -49,5 +50,6 @@ int main(int argc, char **argv)
     modMain::Main();
     const int status = QApplication::exec();
     CoUninitialize();
-    return status;
+    // A failure that unloaded the main window ends the program as a failure.
+    return status != 0 ? status : ExitStatus();
 }
