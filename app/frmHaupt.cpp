@@ -60,6 +60,8 @@ constexpr QPoint ZielkreuzHotSpot(15, 15);
 [[noreturn]] void PellwickFehlt(HRESULT hr)
 {
     const QString folder = QDir(App::Path()).absolutePath();
+    std::fprintf(stderr, "murvel: Pellwick (%s/libpellwick.so) cannot be created (error 0x%08x): it is not registered, or its library is missing\n",
+                 qPrintable(folder), static_cast<unsigned>(hr));
     MsgBox(QStringLiteral("Die Komponente Pellwick (libpellwick.so) kann nicht erstellt werden (Fehler 0x%1).")
                    .arg(static_cast<quint32>(hr), 8, 16, QLatin1Char('0'))
                + vbCrLf + QStringLiteral("Sie ist nicht registriert, oder ihre Bibliothek fehlt.") + vbCrLf + vbCrLf
@@ -345,6 +347,9 @@ void frmHaupt::setModus(Byte vNewValue)
     case mdSetzen:
         Grid->Treffer = 0;
         if (!Grid->ErstelleCFeld()) {
+            std::fprintf(stderr, "murvel: the computer cannot place its fleet on a field of size %d; the program ends\n",
+                         Grid->Groesse());
+            setExitStatus(EXIT_FAILURE);
             MsgBox(QStringLiteral("Systemfehler") + vbCrLf + vbCrLf + QStringLiteral("Computer kann Spielfeld nicht erstellen!"),
                    vbCritical | vbOKOnly, QStringLiteral("Fehler!"));
             Unload();

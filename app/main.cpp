@@ -4,6 +4,7 @@
 #include "modMain.h"
 
 #include "com/runtime.h"
+#include "runtime/program.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -14,20 +15,39 @@
 
 namespace {
 
-// Qt's own messages while it connects to the display are held back: when
-// there is no display, one line of ours says what the player needs to know.
+// Qt's own messages while it starts its platform are held back. When no
+// display is reachable, one line of ours says what the player needs to
+// know; any other failure (a platform plugin that cannot be loaded, a
+// library it lacks) keeps Qt's lines, which name the cause, and adds ours.
 QStringList heldBack;
+bool noDisplay = false;
+
+// What the X11 platform says when it cannot reach the X server.
+bool saysNoDisplay(const QMessageLogContext &context, const QString &message)
+{
+    return qstrcmp(context.category, "qt.qpa.xcb") == 0 && message.startsWith(QLatin1String("could not connect to display"));
+}
 
 void holdBackWhileConnecting(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (type == QtFatalMsg) {
+    noDisplay = noDisplay || saysNoDisplay(context, message);
+    heldBack.append(qFormatLogMessage(type, context, message));
+    if (type != QtFatalMsg)
+        return;
+    if (noDisplay) {
         const QByteArray display = qgetenv("DISPLAY");
         std::fprintf(stderr, "murvel: Murvel braucht eine grafische Anzeige, doch keine ist erreichbar (DISPLAY %s).\n",
                      display.isEmpty() ? "ist nicht gesetzt" : ("= " + display).constData());
-        std::fflush(stderr);
-        std::_Exit(EXIT_FAILURE);
+    } else {
+        for (const QString &line : std::as_const(heldBack))
+            std::fprintf(stderr, "%s\n", qPrintable(line));
+        const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+        std::fprintf(stderr, "murvel: Qt kann die grafische Oberfläche nicht starten (QT_QPA_PLATFORM %s); "
+                             "die Zeilen darüber nennen den Grund.\n",
+                     platform.isEmpty() ? "ist nicht gesetzt" : ("= " + platform).constData());
     }
-    heldBack.append(qFormatLogMessage(type, context, message));
+    std::fflush(stderr);
+    std::_Exit(EXIT_FAILURE);
 }
 
 } // namespace
@@ -49,5 +69,6 @@ int main(int argc, char **argv)
     modMain::Main();
     const int status = QApplication::exec();
     CoUninitialize();
-    return status;
+    // A failure that unloaded the main window ends the program as a failure.
+    return status != 0 ? status : ExitStatus();
 }

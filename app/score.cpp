@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace modMain {
 
@@ -80,7 +81,7 @@ void LeereTabelle()
 {
     std::fprintf(stderr, "murvel: %s\n", qPrintable(grund));
     MsgBox(meldung + QStringLiteral("\r\nDas Programm wird beendet!"), vbExclamation, QStringLiteral("Murvel"));
-    End();
+    End(EXIT_FAILURE);
 }
 
 // Places 1 to 10 of every size class, records 1 to 60, as one image.

@@ -54,6 +54,11 @@ if(size EQUAL 0)
   file(REMOVE ${OUTPUT})
   message(FATAL_ERROR "chmcmd made no help file (exit code ${rc}):\n${out}")
 endif()
+# A test's help file may name links that chmcmd takes for missing files:
+# warnings matching ACCEPTED_WARNINGS (a regular expression) are no complaint.
+if(DEFINED ACCEPTED_WARNINGS)
+  string(REGEX REPLACE "Warning: ${ACCEPTED_WARNINGS}[^\n]*" "" out "${out}")
+endif()
 if(out MATCHES "(Error|Warning)[^\n]*")
   file(REMOVE ${OUTPUT})
   message(FATAL_ERROR "chmcmd complained:\n${out}")

@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QScreen>
 #include <QSplitter>
+#include <QStringList>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
@@ -21,11 +22,13 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 
 namespace {
 
 const QString Scheme = QStringLiteral("chm");
+const QStringList OutsideSchemes = {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto")};
 constexpr int LocalRole = Qt::UserRole;
 
 QString escaped(const QString &text)
@@ -81,9 +84,15 @@ void HelpBrowser::doSetSource(const QUrl &name, QTextDocument::ResourceType type
 {
     // Relative to the page shown; the first page of all is named in full.
     const QUrl url = name.isRelative() && !source().isEmpty() ? source().resolved(name) : name;
-    // Links out of the help file go to the desktop's own programs.
+    // Links out of the help file go to the desktop's own programs: only
+    // web pages and mail, never a file or another program's own scheme,
+    // which the desktop would open or run.
     if (!url.isEmpty() && url.scheme() != Scheme) {
-        QDesktopServices::openUrl(url);
+        if (OutsideSchemes.contains(url.scheme().toLower()))
+            QDesktopServices::openUrl(url);
+        else
+            std::fprintf(stderr, "murvel: the help does not follow the link %s: only http, https and mailto links lead out of it\n",
+                         url.toEncoded().constData());
         return;
     }
     QTextBrowser::doSetSource(url, type);

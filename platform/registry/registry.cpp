@@ -137,6 +137,10 @@ bool validKeyName(const QString &name)
     return !name.isEmpty() && !name.contains(u'\\') && !name.contains(u'\n') && !name.contains(u'\r') && storable(name);
 }
 
+// No real key lies deeper below HKEY_CURRENT_USER than this; a deeper one is
+// damage, so the tree the reader builds and the writer walks stays shallow.
+constexpr qsizetype kMaxKeyDepth = 64;
+
 // Parses a whole file, keeping every key and value that reads well: a line
 // that does not is skipped (a key's line with everything under it), and
 // *badLine says where the first one stands (0: none).
@@ -170,7 +174,7 @@ void parse(const QByteArray &data, Node *root, int *badLine)
             }
             const std::optional<QString> path = decodeUtf8(line.mid(1, line.size() - 2));
             QStringList parts = path ? path->split(u'\\') : QStringList();
-            bool valid = path && parts.takeFirst() == kRootName;
+            bool valid = path && parts.takeFirst() == kRootName && parts.size() <= kMaxKeyDepth;
             for (const QString &part : parts)
                 valid = valid && validKeyName(part);
             if (!valid) {
@@ -199,22 +203,28 @@ void parse(const QByteArray &data, Node *root, int *badLine)
     }
 }
 
-// The root's own values stand under [HKEY_CURRENT_USER]; a root without any
-// writes no section, as before it could hold values.
-void serialise(const Node &node, const QString &path, QByteArray *out)
+// A key gets a section when it holds values or has no subkeys: the
+// sections of its subkeys make a key between them, so the file is never
+// larger than the paths it names (a long path is written once, not once
+// for each of its levels). The root's own values stand under
+// [HKEY_CURRENT_USER]. *path is the node's full name, extended for each
+// child and restored, so a key's depth costs no copies of its path.
+void serialise(const Node &node, bool isRoot, QString *path, QByteArray *out)
 {
-    if (!path.isEmpty() || !node.values.isEmpty()) {
-        const QString section = path.isEmpty() ? kRootName : path;
-        *out += '[' + section.toUtf8() + "]\n";
+    if (!node.values.isEmpty() || (!isRoot && node.children.isEmpty())) {
+        *out += '[' + path->toUtf8() + "]\n";
         for (const auto &[name, text] : node.values) {
             *out += name.isEmpty() ? QByteArray("@") : quote(name);
             *out += '=' + quote(text) + '\n';
         }
         *out += '\n';
     }
-    const QString prefix = path.isEmpty() ? kRootName : path;
-    for (const Node &child : node.children)
-        serialise(child, prefix + u'\\' + child.name, out);
+    const qsizetype length = path->size();
+    for (const Node &child : node.children) {
+        *path += u'\\' + child.name;
+        serialise(child, false, path, out);
+        path->truncate(length);
+    }
 }
 
 // ---- the store -------------------------------------------------------------
@@ -314,7 +324,13 @@ public:
         if (fresh.damaged && !keepDamaged(path, fresh.badLine))
             return false;
         QByteArray data = kHeader + "\n\n";
-        serialise(fresh.root, QString(), &data);
+        QString rootPath = kRootName;
+        serialise(fresh.root, true, &rootPath, &data);
+        if (data.size() > kMaxFileSize) {
+            // It could never be read again.
+            warn(QStringLiteral("%1 would grow beyond %2 bytes; nothing was written").arg(path).arg(kMaxFileSize));
+            return false;
+        }
         if (plainfile::replace(path, data, &why) != plainfile::Replaced::Yes) {
             warn(why + QStringLiteral("; nothing was written"));
             return false;
@@ -404,6 +420,8 @@ Key Key::subKey(const QString &relativePath) const
             key.m_valid = false;
         key.m_parts.append(part);
     }
+    if (key.m_parts.size() > kMaxKeyDepth)
+        key.m_valid = false;
     return key;
 }
 

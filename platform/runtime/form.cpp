@@ -234,6 +234,11 @@ protected:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        // A key pressed with Alt is a command: the window's access keys
+        // had it first, and what none of them took types nothing into any
+        // control.
+        if (event->type() == QEvent::KeyPress && watched == windowHandle() && typesWithAlt(static_cast<QKeyEvent *>(event)))
+            return true;
         if (m_keyPreview && !m_previewing && event->type() == QEvent::KeyRelease && watched == windowHandle()) {
             if (deliverKeyUp(static_cast<QKeyEvent *>(event)))
                 return true;
@@ -264,6 +269,11 @@ protected:
     }
 
 private:
+    static bool typesWithAlt(const QKeyEvent *event)
+    {
+        return (event->modifiers() & Qt::AltModifier) && !event->text().isEmpty();
+    }
+
     // True when the form swallowed the key (KeyCode set to 0).
     bool deliverKeyUp(QKeyEvent *event)
     {

@@ -11,6 +11,8 @@
 
 namespace {
 
+int exitStatusAtUnload = 0;
+
 int versionPart(int index)
 {
     const QStringList parts = QCoreApplication::applicationVersion().split(QLatin1Char('.'));
@@ -37,10 +39,13 @@ int Revision() { return versionPart(2); }
 
 } // namespace App
 
-void End()
+void End(int exitStatus)
 {
     Close();
     std::fflush(nullptr);
     // Straight out: no destructors, no event loop, no window's unload.
-    std::_Exit(0);
+    std::_Exit(exitStatus);
 }
+
+int ExitStatus() { return exitStatusAtUnload; }
+void setExitStatus(int status) { exitStatusAtUnload = status; }

@@ -17,7 +17,13 @@ int Revision();
 
 } // namespace App
 
-// End: the program ends at once with exit status 0. The files opened with
-// Open are closed (what was written stays written); no window is unloaded
-// and none of its unload steps run.
-[[noreturn]] void End();
+// End: the program ends at once, with exit status 0, or with the status
+// given (EXIT_FAILURE when a failure ends it). The files opened with Open
+// are closed (what was written stays written); no window is unloaded and
+// none of its unload steps run.
+[[noreturn]] void End(int exitStatus = 0);
+
+// The status the program ends with once its main window is unloaded: 0,
+// unless a failure that ends the program that way set EXIT_FAILURE.
+int ExitStatus();
+void setExitStatus(int status);

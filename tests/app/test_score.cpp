@@ -258,12 +258,16 @@ void answerTheMessageBox()
 
 class TopTenDeathTest : public TopTen {};
 
-TEST_F(TopTenDeathTest, AFailedSaveShowsItsMessageAndEndsTheProgram)
+// The program ends as a failure: status 1, and a line on stderr that names
+// the file and what went wrong, before the message.
+TEST_F(TopTenDeathTest, AFailedSaveShowsItsMessageAndEndsTheProgramWithAFailureStatus)
 {
     QDir().mkpath(strScoreFile); // a folder where the file should be
-    EXPECT_EXIT((answerTheMessageBox(), SaveScore()), testing::ExitedWithCode(0),
+    EXPECT_EXIT((answerTheMessageBox(), SaveScore()), testing::ExitedWithCode(1),
+                "murvel: cannot write [^ ]*/Score\\.hsc: it is a folder\n.*"
                 "\\[Murvel\\] \\[Es trat ein Fehler beim Speichern der Highscore-Daten auf!\\|Das Programm wird beendet!\\] \\[1\\]");
-    EXPECT_EXIT((answerTheMessageBox(), ResetScore()), testing::ExitedWithCode(0),
+    EXPECT_EXIT((answerTheMessageBox(), ResetScore()), testing::ExitedWithCode(1),
+                "murvel: cannot write [^ ]*/Score\\.hsc: it is a folder\n.*"
                 "\\[Murvel\\] \\[Es trat ein Fehler beim Erstellen der Datei auf!\\|Das Programm wird beendet!\\] \\[1\\]");
 }
 
@@ -312,9 +316,9 @@ TEST_F(TopTenReadOnlyTest, AFileThePlayerMayNotWriteStillShowsItsResults)
 TEST_F(TopTenReadOnlyTest, ASaveIntoItShowsTheMessageAndEndsTheProgram)
 {
     EXPECT_EXIT((testenv::withoutRootRights(), answerTheMessageBox(), LoadScore(), InsertScore(QStringLiteral("Neu"), 3)),
-                testing::ExitedWithCode(0),
+                testing::ExitedWithCode(1),
                 "\\[Murvel\\] \\[Es trat ein Fehler beim Speichern der Highscore-Daten auf!\\|Das Programm wird beendet!\\] \\[1\\]");
-    EXPECT_EXIT((testenv::withoutRootRights(), answerTheMessageBox(), ResetScore()), testing::ExitedWithCode(0),
+    EXPECT_EXIT((testenv::withoutRootRights(), answerTheMessageBox(), ResetScore()), testing::ExitedWithCode(1),
                 "\\[Murvel\\] \\[Es trat ein Fehler beim Erstellen der Datei auf!\\|Das Programm wird beendet!\\] \\[1\\]");
     EXPECT_EQ(fileBytes(), stored);
 }
@@ -325,7 +329,8 @@ TEST_F(TopTenDeathTest, ATextThatDoesNotFitEndsTheSaveAndLeavesTheOldFileWhole)
     const QByteArray cleared = fileBytes();
     fill(1, 20, 1);
     strScore(5, 2, 1) = QString(29, QLatin1Char('x')); // record 29
-    EXPECT_EXIT((answerTheMessageBox(), SaveScore()), testing::ExitedWithCode(0), "Highscore-Daten");
+    EXPECT_EXIT((answerTheMessageBox(), SaveScore()), testing::ExitedWithCode(1),
+                "murvel: cannot write [^ ]*/Score\\.hsc: .*\n.*Highscore-Daten");
     EXPECT_EQ(fileBytes(), cleared);
 }
 
@@ -485,7 +490,7 @@ TEST_F(TopTenDeathTest, ANamedPipeOrADeviceReadsAsAClearedTableWithoutWaiting)
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), strScoreFile));
     EXPECT_EXIT(loadAndReportWithin30s(), testing::ExitedWithCode(0), "\\[unbekannt \\?\\] \\[unbekannt \\?\\] \\[\\?\\]");
     // Nor is it replaced: a save into it fails with the Part's message.
-    EXPECT_EXIT((alarm(30), answerTheMessageBox(), ResetScore()), testing::ExitedWithCode(0),
+    EXPECT_EXIT((alarm(30), answerTheMessageBox(), ResetScore()), testing::ExitedWithCode(1),
                 "not a plain file\n.*\\[Murvel\\] \\[Es trat ein Fehler beim Erstellen der Datei auf!");
     EXPECT_EQ(QFileInfo(strScoreFile).symLinkTarget(), QStringLiteral("/dev/zero"));
 }

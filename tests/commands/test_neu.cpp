@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QTest>
+#include <QWindow>
 
 using namespace haupttest;
 using namespace commandstest;
@@ -131,6 +132,43 @@ TEST_F(NewGameDialog, FourteenTypedCharactersAndNoMoreNotEvenBackspaceButDeleteS
     // Tab is no character of the name: it still leaves the field.
     key(Qt::Key_Tab);
     EXPECT_FALSE(name()->hasFocus());
+}
+
+// A key pressed with Alt, as the window system delivers it, is an access key
+// of the window or nothing: it types no character and no KeyPress reaches
+// the name field, whatever the length rule would have said.
+TEST_F(NewGameDialog, AKeyWithAltIsAnAccessKeyOfTheWindowOrNothingNeverATypedCharacter)
+{
+    QFile::remove(strComboFile);
+    NeuesSpiel(grNormal, QStringLiteral("Käpt'n Blaubär")); // 14 characters
+    open();
+    QWindow *window = frmNeu::Instance().Window()->windowHandle();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    int keyPresses = 0;
+    QObject::connect(name(), &ComboBox::KeyPress, name(), [&keyPresses](std::int16_t &) { ++keyPresses; });
+    key(Qt::Key_End);
+    for (Qt::Key k : {Qt::Key_N, Qt::Key_X, Qt::Key_Q})
+        QTest::keyClick(window, k, Qt::AltModifier);
+    EXPECT_EQ(name()->Text(), QStringLiteral("Käpt'n Blaubär"));
+
+    // Nor with room left in the field, nor Backspace, Enter or a digit.
+    name()->setText(QStringLiteral("Anna"));
+    key(Qt::Key_End);
+    for (Qt::Key k : {Qt::Key_N, Qt::Key_5, Qt::Key_Backspace, Qt::Key_Return})
+        QTest::keyClick(window, k, Qt::AltModifier);
+    EXPECT_EQ(name()->Text(), QStringLiteral("Anna"));
+    EXPECT_EQ(keyPresses, 0);
+    EXPECT_TRUE(frmNeu::Instance().IsLoaded());
+    // The same way, a key without Alt is typed.
+    QTest::keyClick(window, Qt::Key_B);
+    EXPECT_EQ(name()->Text(), QStringLiteral("Annab"));
+    EXPECT_EQ(keyPresses, 1);
+
+    // Alt+A is the access key of "&Abbruch": it presses the button, which
+    // cancels.
+    QTest::keyClick(window, Qt::Key_A, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !frmNeu::Instance().IsLoaded(); }, 10000));
+    EXPECT_EQ(grid().SpielerName(), QStringLiteral("Käpt'n Blaubär"));
 }
 
 TEST_F(NewGameDialog, ACharacterTheLengthRuleRefusesIsNotTakenByTheCompletionEither)

@@ -9,6 +9,7 @@ struct clsGridProbe {
     static Feld1<tBoot> &pBoote(clsGrid &g) { return g.pBoote; }
     static Feld1<tBoot> &cBoote(clsGrid &g) { return g.cBoote; }
     static Feld2<Byte> &Ziele(clsGrid &g) { return g.Ziele; }
+    static Feld2<Byte> &BootAnzahl(clsGrid &g) { return g.mvarBootAnzahl; }
     static void NeueFelder(clsGrid &g) { g.NeueFelder(); }
     static bool PlaziereCBoot(clsGrid &g, Byte n) { return g.PlaziereCBoot(n); }
     static bool ZufallsStart(clsGrid &g, Byte &c, Byte &r) { return g.ZufallsStart(c, r); }

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -276,6 +277,73 @@ TEST_F(HelpViewer, ClickOnALinkOpensItsPage)
     EXPECT_TRUE(w->browser()->toPlainText().contains(QStringLiteral("20 x 16")));
 }
 
+namespace {
+
+// Stands in for the desktop's opener of the schemes it is given.
+class DesktopOpener : public QObject {
+    Q_OBJECT
+public:
+    explicit DesktopOpener(const QStringList &schemes)
+        : m_schemes(schemes)
+    {
+        for (const QString &scheme : m_schemes)
+            QDesktopServices::setUrlHandler(scheme, this, "open");
+    }
+    ~DesktopOpener() override
+    {
+        for (const QString &scheme : m_schemes)
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
+    QStringList opened;
+
+public slots:
+    void open(const QUrl &url) { opened << url.toString(); }
+
+private:
+    QStringList m_schemes;
+};
+
+} // namespace
+
+// Only web pages and mail leave the help for the desktop; a link to a file
+// or to another program's scheme does nothing but say so on stderr.
+TEST_F(HelpViewer, OnlyWebAndMailLinksLeaveTheHelp)
+{
+    DesktopOpener desktop({"http", "https", "mailto", "file", "ssh", "murveltest-programm", "javascript"});
+    ASSERT_NE(HtmlHelpA(0, LINKS_HELP_FILE, HH_DISPLAY_TOC, 0), 0);
+    HelpWindow *w = helpWindow();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->currentPage().path(), QStringLiteral("/start.html"));
+    const auto click = [w](const QString &text) {
+        QTextCursor link = w->browser()->document()->find(text);
+        ASSERT_FALSE(link.isNull()) << text.toStdString();
+        ASSERT_TRUE(link.charFormat().isAnchor()) << text.toStdString();
+        link.setPosition(link.selectionStart() + 2);
+        QTest::mouseClick(w->browser()->viewport(), Qt::LeftButton, {}, w->browser()->cursorRect(link).center());
+    };
+
+    testing::internal::CaptureStderr();
+    for (const char *text : {"Eine Datei", "Eine Anmeldung", "Ein Programm", "Ein Skript"})
+        click(QString::fromUtf8(text));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(desktop.opened, QStringList());
+    for (const char *link : {"file:///etc/passwd", "ssh://example.org/", "murveltest-programm:start", "javascript:alert(1)"})
+        EXPECT_NE(said.find(std::string("the help does not follow the link ") + link + ":"), std::string::npos) << said;
+    EXPECT_EQ(w->currentPage().path(), QStringLiteral("/start.html")) << "the page stays";
+
+    testing::internal::CaptureStderr();
+    for (const char *text : {"Webseite", "Sichere Webseite", "Post an den Kapitän"})
+        click(QString::fromUtf8(text));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string());
+    EXPECT_EQ(desktop.opened, QStringList({"http://example.org/murvel", "https://example.org/murvel?frage=1",
+                                           "mailto:kapitaen@example.org"}));
+    EXPECT_EQ(w->currentPage().path(), QStringLiteral("/start.html"));
+
+    // A link inside the help still opens its page.
+    click(QStringLiteral("Zweite Seite"));
+    EXPECT_EQ(w->currentPage().path(), QStringLiteral("/zweite.html"));
+}
+
 TEST_F(HelpViewer, AnsiPathWithUmlautsOpens)
 {
     QTemporaryDir dir;
@@ -395,3 +463,5 @@ TEST_F(HelpViewer, EveryEntryAndPageFitsAndWordsStayWhole)
         }
     }
 }
+
+#include "test_helpviewer.moc"

@@ -7,11 +7,15 @@
 
 #include "comctl/coolbar.h"
 #include "comctl/toolbar.h"
+#include "runtime/program.h"
 #include "runtime/timer.h"
 #include "TransTBWrapper.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QScreen>
+
+#include <cstdlib>
 
 using namespace haupttest;
 using namespace modDeklarationen;
@@ -256,6 +260,35 @@ TEST_F(Hauptfenster, WithHelpOtherThanOneNoBalloonIsShownAndTheTimerStaysOff)
         EXPECT_FALSE(haupt().ToolTip) << int(help);
         EXPECT_FALSE(ui().timTTip->Enabled()) << int(help);
     }
+}
+
+// When the computer cannot place its fleet, the message comes, the main
+// window unloads, and the program ends as a failure: with a line on stderr
+// and status 1.
+TEST_F(Hauptfenster, AFleetTheComputerCannotPlaceEndsTheProgramAsAFailure)
+{
+    grid().setGroesse(grSchnell);
+    for (int s = 1; s <= 3; ++s)
+        clsGridProbe::BootAnzahl(grid())(s, 1) = 30; // thirty boats of six cells fit no field
+    QString titel, text;
+    Sobald([] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()) != nullptr; },
+           [&] {
+               auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+               titel = box->windowTitle();
+               text = box->text();
+               box->accept();
+           });
+    ASSERT_EQ(ExitStatus(), 0);
+    testing::internal::CaptureStderr();
+    haupt().setModus(mdSetzen);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(titel, QStringLiteral("Fehler!"));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Systemfehler")) && text.endsWith(QStringLiteral("Computer kann Spielfeld nicht erstellen!")))
+        << text.toStdString();
+    EXPECT_FALSE(haupt().IsLoaded());
+    EXPECT_EQ(ExitStatus(), EXIT_FAILURE);
+    EXPECT_NE(said.find("murvel: the computer cannot place its fleet on a field of size 1"), std::string::npos) << said;
+    setExitStatus(0);
 }
 
 TEST_F(Hauptfenster, UnloadingReleasesEngineAndBalloonClosesTheVictoryDialogAndStopsTheSound)

@@ -127,7 +127,8 @@ TEST(StartDeathTest, WithoutPellwickRegisteredTheProgramSaysHowToRegisterItAndEn
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(LoadWithoutPellwick(), ::testing::ExitedWithCode(1),
-                "\\[Murvel: Pellwick fehlt\\] .*Pellwick.*nicht registriert.*regsvr .*libpellwick.so");
+                "murvel: Pellwick \\([^ ]*/libpellwick\\.so\\) cannot be created \\(error 0x[0-9a-f]{8}\\): it is not "
+                "registered.*\\[Murvel: Pellwick fehlt\\] .*Pellwick.*nicht registriert.*regsvr .*libpellwick.so");
 }
 
 TEST(StartDeathTest, WithPellwicksLibraryGoneTheProgramSaysSoAndEnds)
@@ -157,7 +158,7 @@ TEST(StartDeathTest, AnUnreadableRegistryIsNamedWithItsReasonAndTheProgramEnds)
     QFile::remove(file);
     ASSERT_TRUE(QDir().mkpath(file));
     EXPECT_EXIT((CloseNextMessageBox(), modMain::Main()), ::testing::ExitedWithCode(1),
-                "\\[Murvel: Registrierung unlesbar\\] Die Registrierungsdatei „.*/murvel/registry.reg“ kann nicht "
+                "cannot read [^ ]*/murvel/registry\\.reg: it is a folder.*\\[Murvel: Registrierung unlesbar\\] Die Registrierungsdatei „.*/murvel/registry.reg“ kann nicht "
                 "gelesen werden \\(it is a folder\\)\\.  Das Programm wird beendet!");
     ASSERT_TRUE(QDir(file).removeRecursively());
     ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
@@ -187,4 +188,25 @@ TEST(Start, WithoutADisplayOneLineSaysSoAndTheStatusIsOne)
         EXPECT_TRUE(output.startsWith(QStringLiteral("murvel: Murvel braucht eine grafische Anzeige"))) << output.toStdString();
         EXPECT_TRUE(murvel.readAllStandardOutput().isEmpty());
     }
+}
+
+// A platform plugin that cannot be loaded is no missing display: Qt's own
+// lines, which name the plugin, stay, and a line of ours follows them.
+TEST(Start, APlatformThatCannotStartKeepsQtsLinesAndTheStatusIsOne)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("nosuchplugin"));
+    QProcess murvel;
+    murvel.setProcessEnvironment(environment);
+    murvel.start(testenv::buildDir() + QStringLiteral("/murvel"));
+    ASSERT_TRUE(murvel.waitForFinished(60000));
+    EXPECT_EQ(murvel.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(murvel.exitCode(), 1);
+    const QString output = QString::fromLocal8Bit(murvel.readAllStandardError());
+    EXPECT_TRUE(output.contains(QStringLiteral("Could not find the Qt platform plugin \"nosuchplugin\""))) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("no Qt platform plugin could be initialized"))) << output.toStdString();
+    EXPECT_TRUE(output.endsWith(QStringLiteral("\nmurvel: Qt kann die grafische Oberfläche nicht starten (QT_QPA_PLATFORM = "
+                                               "nosuchplugin); die Zeilen darüber nennen den Grund.\n")))
+        << output.toStdString();
+    EXPECT_FALSE(output.contains(QStringLiteral("grafische Anzeige"))) << output.toStdString();
 }

@@ -304,6 +304,56 @@ TEST_F(Registry, ADamagedLineCostsOnlyItselfAndTheFileIsKeptBeforeItIsReplaced)
     }
 }
 
+// A key nested deeper than 64 levels is damage: the reader skips its line
+// with its values, and the next write keeps the file aside and goes on
+// with the rest. Even 40,000 levels in one line of 80 KB neither crash nor
+// slow the reader or the writer.
+TEST_F(Registry, AKeyDeeperThanSixtyFourLevelsIsADamagedLineAndNoDepthCrashesTheWriter)
+{
+    const auto section = [](int depth) {
+        QByteArray path = "[HKEY_CURRENT_USER";
+        for (int i = 0; i < depth; ++i)
+            path += "\\k";
+        return path + "]\n\"v\"=\"" + QByteArray::number(depth) + "\"\n";
+    };
+    QByteArray deep = "MURVEL-REGISTRY 1\n\n[HKEY_CURRENT_USER\\Before]\n\"a\"=\"1\"\n";
+    deep += section(40000) + section(65) + section(64);
+    deep += "[HKEY_CURRENT_USER\\After]\n\"b\"=\"2\"\n";
+    writeFile(deep);
+
+    QString sixtyFour = "k";
+    for (int i = 1; i < 64; ++i)
+        sixtyFour += "\\k";
+    EXPECT_EQ(Key::currentUser(sixtyFour).value("v"), "64");
+    EXPECT_EQ(Key::currentUser(sixtyFour).subKeyNames(), QStringList()) << "nothing deeper was read";
+    EXPECT_FALSE(Key::currentUser(sixtyFour + "\\k").exists());
+    EXPECT_EQ(Key::currentUser("Before").value("a"), "1");
+    EXPECT_EQ(Key::currentUser("After").value("b"), "2");
+
+    ASSERT_TRUE(Key::currentUser("Software\\New").setValue("c", "3"));
+    rereadFromFile();
+    EXPECT_EQ(Key::currentUser(sixtyFour).value("v"), "64");
+    EXPECT_EQ(Key::currentUser("Before").value("a"), "1");
+    EXPECT_EQ(Key::currentUser("After").value("b"), "2");
+    EXPECT_EQ(Key::currentUser("Software\\New").value("c"), "3");
+    EXPECT_LT(fileBytes().size(), 1000) << "the deep lines are gone, and the long path is written once";
+    const QStringList kept = QDir(m_dir.path() + "/murvel").entryList({"registry.reg.damaged-*"});
+    ASSERT_EQ(kept.size(), 1);
+    QFile backup(m_dir.path() + "/murvel/" + kept[0]);
+    ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+    EXPECT_EQ(backup.readAll(), deep);
+
+    // Nor can a program make a key deeper than a file may hold.
+    EXPECT_FALSE(Key::currentUser(sixtyFour + "\\k").setValue("v", "65"));
+    EXPECT_FALSE(Key::classesRoot(sixtyFour).create()) << "below Software\\Classes it is 66 levels";
+    EXPECT_FALSE(Key::currentUser(sixtyFour + "\\k").exists());
+    // Nor a file larger than the reader takes.
+    const QByteArray written = fileBytes();
+    EXPECT_FALSE(Key::currentUser("Software\\New").setValue("huge", QString(4 * 1024 * 1024, QLatin1Char('x'))));
+    EXPECT_EQ(fileBytes(), written);
+    EXPECT_EQ(registry::unreadableReason(), QString());
+}
+
 TEST_F(Registry, SettingsLiveUnderTheProgramSettingsKey)
 {
     EXPECT_EQ(GetSetting("murvel", "Options", "StdSize", "2"), "2");
