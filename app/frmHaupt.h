@@ -58,6 +58,23 @@ public:
     // Controls other windows read: the name labels above the fields.
     Label &lblName(int index);
 
+    // The game as a handler sees it before it lets pending messages run:
+    // how often Modus was set, and whether a side has lost its last boat.
+    struct Spielstand {
+        unsigned modusWechsel;
+        bool entschieden;
+        bool operator==(const Spielstand &) const = default;
+    };
+    Spielstand Stand() const { return {m_modusWechsel, m_entschieden}; }
+    // True when a handler of the game that took `stand` may go on after
+    // pending messages ran: the main window stays (no unload is under way),
+    // and the game is the one it saw (no other handler set Modus, which a
+    // new game does, or decided the game meanwhile).
+    bool DarfWeiter(const Spielstand &stand) const;
+    // Lets pending messages run inside a handler of the game (DoEvents);
+    // then DarfWeiter for the game as it stood before.
+    bool VerarbeiteNachrichten();
+
 protected:
     void SetupWindow(QWidget *window) override;
     void Form_Load() override;
@@ -84,11 +101,6 @@ private:
     void picpFeld_MouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y);
     // The waste bin imgMüll; the layout spells its name imgMuell.
     void imgMüll_Click();
-    // Processes pending messages inside a board handler; true when the
-    // handler may go on: the window is still there, no other handler
-    // changed the game state meanwhile, and the game was not decided by
-    // another click (selbstEntschieden: this handler's own shot decided it).
-    bool VerarbeiteNachrichten(bool selbstEntschieden = false);
     // The two halves of an accepted click in the left field.
     void Setzen(Byte Spalte, Byte Zeile);
     void Gefecht(Byte Spalte, Byte Zeile);

@@ -47,10 +47,17 @@ void frmHaupt::tbToolbar_ButtonClick(ToolbarButton *Button)
 
 void frmHaupt::NewGame()
 {
+    // Handled while pending messages run, the click waits for no one: not
+    // for the new-game dialog already under way (a double click opens it
+    // once), nor for a victory still being announced, whose dialog the
+    // player answers first (the game is decided while still in battle).
+    if (frmNeu::Instance().IsLoaded() || (mvarModus == mdGefecht && m_entschieden))
+        return;
     // A confirmed dialog sets the field, the name and the placing state
     // itself; a cancelled one leaves the game as it was.
     frmNeu::Instance().Show(vbModal);
-    DoEvents();
+    if (!VerarbeiteNachrichten())
+        return;
 
     // The placing hint comes after a cancel too: the game on the board is
     // still the one to play.

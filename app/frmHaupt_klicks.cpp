@@ -58,11 +58,16 @@ void frmHaupt::picpFeld_MouseDown(std::int16_t Button, std::int16_t Shift, float
         Gefecht(Spalte, Zeile);
 }
 
-bool frmHaupt::VerarbeiteNachrichten(bool selbstEntschieden)
+bool frmHaupt::DarfWeiter(const Spielstand &stand) const
 {
-    const unsigned wechsel = m_modusWechsel;
+    return loadedUi() && !Unloading() && Grid && stand == Stand();
+}
+
+bool frmHaupt::VerarbeiteNachrichten()
+{
+    const Spielstand stand = Stand();
     DoEvents();
-    return loadedUi() && Grid && wechsel == m_modusWechsel && (selbstEntschieden || !m_entschieden);
+    return DarfWeiter(stand);
 }
 
 void frmHaupt::Setzen(Byte Spalte, Byte Zeile)
@@ -132,10 +137,9 @@ void frmHaupt::Gefecht(Byte Spalte, Byte Zeile)
     const Byte r = Grid->SpielerSchuss(Spalte, Zeile);
     if (r != scSchonBeschossen)
         ++intSchuss[seMensch];
-    const bool gewonnen = r == scVersenkt && Besiegt(Grid->RestBoote(mvarModus)) == 1;
-    if (gewonnen)
+    if (r == scVersenkt && Besiegt(Grid->RestBoote(mvarModus)) == 1)
         m_entschieden = true;
-    if (!VerarbeiteNachrichten(gewonnen))
+    if (!VerarbeiteNachrichten())
         return;
     switch (r) {
     case scWasser:
@@ -149,7 +153,7 @@ void frmHaupt::Gefecht(Byte Spalte, Byte Zeile)
         break;
     case scVersenkt: {
         const Byte v = UpdateBoatCounts();
-        if (!VerarbeiteNachrichten(gewonnen))
+        if (!VerarbeiteNachrichten())
             return;
         SpieleSound(strSnd108, Sync);
         if (v == 1) {
@@ -175,13 +179,12 @@ void frmHaupt::Gefecht(Byte Spalte, Byte Zeile)
     case scVersenkt: {
         ++intSchuss[seComputer];
         const Byte v = UpdateBoatCounts();
-        const bool verloren = v == 2;
-        if (verloren)
+        if (v == 2)
             m_entschieden = true;
-        if (!VerarbeiteNachrichten(verloren))
+        if (!VerarbeiteNachrichten())
             return;
         SpieleSound(strSnd108, Async);
-        if (verloren)
+        if (v == 2)
             Sieg_Computer();
         break;
     }
@@ -192,10 +195,15 @@ void frmHaupt::Gefecht(Byte Spalte, Byte Zeile)
 
 void frmHaupt::Sieg_Mensch()
 {
+    const Spielstand stand = Stand();
     const Byte place = modMain::InsertScore(Grid->SpielerName(), intSchuss[seMensch]);
     Bomben = QString::number(intSchuss[seMensch]);
     frmSieg &sieg = frmSieg::Instance();
+    // Setting the winner lets pending messages run: the player may have
+    // closed the game there.
     sieg.setWinner(seMensch);
+    if (!DarfWeiter(stand))
+        return;
     sieg.setPlace(place);
     QString text = Grid->SpielerName() + QStringLiteral(", Du hast den Sieg errungen.") + vbCrLf;
     if (place == 0)
@@ -203,17 +211,20 @@ void frmHaupt::Sieg_Mensch()
     else
         text += QStringLiteral("Somit hast Du es auf den %1. Platz geschafft.").arg(place);
     SpieleSound(strSnd109, Async);
-    if (VerarbeiteNachrichten(true))
+    if (VerarbeiteNachrichten())
         ZeigeSieg(text);
 }
 
 void frmHaupt::Sieg_Computer()
 {
+    const Spielstand stand = Stand();
     Grid->ZeigeCBoote();
     const Byte place = modMain::InsertScore(QStringLiteral("Computer"), intSchuss[seComputer]);
     Bomben = QString::number(intSchuss[seComputer]);
     frmSieg &sieg = frmSieg::Instance();
     sieg.setWinner(seComputer);
+    if (!DarfWeiter(stand))
+        return;
     sieg.setPlace(place);
     QString text = QStringLiteral("Der Computer hat wiedermal gegen Dich gewonnen.") + vbCrLf;
     if (place == 0)
@@ -221,7 +232,7 @@ void frmHaupt::Sieg_Computer()
     else
         text += QStringLiteral("Somit hat er es auf den %1. Platz geschafft.").arg(place);
     SpieleSound(strSnd111, Async);
-    if (VerarbeiteNachrichten(true))
+    if (VerarbeiteNachrichten())
         ZeigeSieg(text);
 }
 

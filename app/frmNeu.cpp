@@ -5,8 +5,6 @@
 #include "frmHaupt.h"
 #include "modDeklarationen.h"
 
-#include "runtime/doevents.h"
-
 
 namespace {
 
@@ -90,9 +88,13 @@ void frmNeu::cmdOK_Click()
     const QString name = cboName->Text();
 
     Hide();
-    DoEvents();
-
+    // The player may have closed the game meanwhile, or begun another one.
     frmHaupt &haupt = frmHaupt::Instance();
+    if (!haupt.VerarbeiteNachrichten()) {
+        Unload();
+        return;
+    }
+
     haupt.Grid->setGroesse(groesse);
     haupt.Grid->setSpielerName(name);
     haupt.setModus(mdSetzen);

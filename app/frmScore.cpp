@@ -6,7 +6,6 @@
 #include "modDeklarationen.h"
 #include "modMain.h"
 
-#include "runtime/doevents.h"
 #include "runtime/resources.h"
 #include "runtime/strings.h"
 
@@ -178,7 +177,12 @@ void frmScore::cmdClear_Click()
     meldung.Show(vbModal);
     if (meldung.Ergebnis()) {
         modMain::ResetScore();
-        DoEvents();
+        // The player may have closed the game meanwhile, or begun another
+        // one: this window then stays closed.
+        if (!frmHaupt::Instance().VerarbeiteNachrichten()) {
+            Unload();
+            return;
+        }
         modMain::LoadScore();
         for (int i = 0; i <= 2; ++i)
             if (optSize(i).Value())

@@ -2,7 +2,6 @@
 
 #include "base/ansi.h"
 #include "runtime/combobox.h"
-#include "runtime/doevents.h"
 #include "runtime/error.h"
 #include "runtime/inputcodes.h"
 #include "runtime/plainfile.h"
@@ -175,11 +174,11 @@ bool clsIntelliCombo::Load(QString Filename, bool Append)
             if (pos < bytes.size() && bytes.at(pos) == '\n' && (pos == end || bytes.at(pos - 1) == '\r'))
                 ++pos;
 
-            if (!mvarCombo) // the combo box went away while messages were handled
-                throw RuntimeError(errObjectNotSet, QStringLiteral("Objektvariable nicht festgelegt"));
+            // No pending messages run between the names: the list is short
+            // by its limits, and its dialog is not up yet, so a click there
+            // would reach the window beneath.
             mvarCombo->AddItem(line);
             ++names;
-            DoEvents();
         }
         if (cut)
             Warn(QStringLiteral("%1 holds more than %2 names or %3 bytes; only the first %4 names are read")

@@ -68,6 +68,20 @@ int pixelsOfTwips(int twips)
 enum FrameKind { NoFrame, BorderOnly, Titled, FrameKinds };
 QMargins learnedMargins[FrameKinds];
 
+// DoEvents calls running now, and for each modal show running now how many
+// DoEvents calls ran when it began (NestedMessageStep).
+int pendingMessageSteps = 0;
+QList<int> modalShowBases;
+
+// Forms whose unload was asked for inside DoEvents, in the order asked,
+// and whether their unload is posted to the event loop.
+QList<QPointer<Form>> &putOffUnloads()
+{
+    static QList<QPointer<Form>> forms;
+    return forms;
+}
+bool unloadPosted = false;
+
 // The form windows, the one shown last at the end.
 QList<QPointer<QWidget>> &shownWindows()
 {
@@ -313,6 +327,8 @@ private:
 struct Form::Private {
     // The event loops of the modal shows that wait for this window.
     QList<QEventLoop *> modalLoops;
+    // The unload was asked for inside DoEvents and waits (Form::Unloading).
+    bool unloadPutOff = false;
     // The outer measures last given by the program, in pixels, kept to be
     // made good once a window manager has framed the window.
     std::optional<int> left, top, width, height;
@@ -400,34 +416,129 @@ void Form::Unload()
 {
     if (!m_window)
         return;
+    if (d->unloadPutOff) {
+        // Asked again once no handler waits any more: now.
+        if (NestedMessageStep::outside()) {
+            putOffUnloads().removeAll(this);
+            unloadNow(true);
+        }
+        return;
+    }
+    if (NestedMessageStep::insidePendingMessages())
+        beginPutOffUnload();
+    else
+        unloadNow(false);
+}
+
+bool Form::Unloading() const
+{
+    return d->unloadPutOff;
+}
+
+void Form::cutOffInput(QWidget *window)
+{
+    // Its timers stop (a tick would load the form again), and input still
+    // queued for the window's controls reaches no handler of the form: their
+    // connections to it end here. Their other signals stay: the window table
+    // hears of the controls' end by them.
+    for (Timer *timer : window->findChildren<Timer *>())
+        timer->setEnabled(false);
+    for (QObject *control : window->findChildren<QObject *>())
+        QObject::disconnect(control, nullptr, this, nullptr);
+}
+
+void Form::beginPutOffUnload()
+{
+    // A handler further up may still use the window: it goes for the player
+    // now, and for the program once the program is back in its event loop.
+    d->unloadPutOff = true;
+    putOffUnloads().append(this);
+    m_window->hide();
+    endModalShows();
+    cutOffInput(m_window);
+}
+
+void Form::unloadNow(bool putOff)
+{
     std::int16_t cancel = 0;
     Form_Unload(cancel);
-    if (cancel || !m_window)
+    if ((cancel && !putOff) || !m_window)
         return;
+    d->unloadPutOff = false;
     auto *window = static_cast<FormWindow *>(m_window.data());
     window->hide();
     endModalShows();
     // The window may be unloaded from inside one of its own handlers, so it
-    // goes only once that handler has returned to the event loop; until then
-    // its timers are stopped (a tick would load the form again). Its other
-    // signals stay: the window table hears of the controls' end by them.
-    for (Timer *timer : window->findChildren<Timer *>())
-        timer->setEnabled(false);
+    // goes only once that handler has returned to the event loop.
+    cutOffInput(window);
     ForgetWindow();
-    // Input still queued for the window's controls reaches no handler of
-    // the form any more: their connections to it end here.
-    for (QObject *control : window->findChildren<QObject *>())
-        QObject::disconnect(control, nullptr, this, nullptr);
     window->detach();
     m_window = nullptr;
     window->deleteLater();
     emit Unloaded();
 }
 
+void Form::unloadPutOffWhenOutside()
+{
+    // The last step ends inside the handler that ran it: the unloads follow
+    // once that handler has returned to the event loop.
+    if (!NestedMessageStep::outside() || putOffUnloads().isEmpty() || unloadPosted)
+        return;
+    unloadPosted = true;
+    QTimer::singleShot(0, qApp, [] {
+        unloadPosted = false;
+        unloadPutOff();
+    });
+}
+
+void Form::unloadPutOff()
+{
+    // A new step begun meanwhile asks again at its end.
+    if (!NestedMessageStep::outside())
+        return;
+    while (!putOffUnloads().isEmpty()) {
+        const QPointer<Form> form = putOffUnloads().takeFirst();
+        if (form && form->m_window)
+            form->unloadNow(true);
+    }
+}
+
+// ---- nested message steps ----------------------------------------------------
+
+NestedMessageStep::NestedMessageStep(Kind kind)
+    : m_kind(kind)
+{
+    if (kind == PendingMessages)
+        ++pendingMessageSteps;
+    else
+        modalShowBases.append(pendingMessageSteps);
+}
+
+NestedMessageStep::~NestedMessageStep()
+{
+    if (m_kind == PendingMessages)
+        --pendingMessageSteps;
+    else
+        modalShowBases.removeLast();
+    Form::unloadPutOffWhenOutside();
+}
+
+bool NestedMessageStep::insidePendingMessages()
+{
+    // A dialog's own handler that runs in its modal show, not in a DoEvents
+    // inside it, unloads at once: the caller of the modal show waits for it.
+    return pendingMessageSteps > (modalShowBases.isEmpty() ? 0 : modalShowBases.last());
+}
+
+bool NestedMessageStep::outside()
+{
+    return pendingMessageSteps == 0 && modalShowBases.isEmpty();
+}
+
 void Form::Show(FormShowConstants Modal)
 {
     Load();
-    if (!m_window)
+    if (!m_window || d->unloadPutOff)
         return;
     QWidget *window = m_window;
     const Qt::WindowModality modality = Modal == vbModal ? Qt::ApplicationModal : Qt::NonModal;
@@ -448,6 +559,7 @@ void Form::Show(FormShowConstants Modal)
         return;
     QEventLoop loop;
     d->modalLoops.append(&loop);
+    const NestedMessageStep step(NestedMessageStep::ModalShow);
     loop.exec(QEventLoop::DialogExec);
     d->modalLoops.removeOne(&loop);
 }

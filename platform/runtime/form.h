@@ -7,6 +7,17 @@
 // while the object's own fields keep their values. Touching a control of an
 // unloaded form loads it first (ui() below), which runs Form_Load.
 //
+// Pending messages run inside a handler (DoEvents), and there the player
+// may close any window. A window is never destroyed under a handler that is
+// still running: an unload asked for inside DoEvents (and not by a dialog
+// shown modally in there, whose caller waits for it) hides the window at
+// once and ends its modal shows, and from then on its controls' input and
+// timers reach no handler of the form; the rest (Form_Unload, the end of
+// the window and its controls) follows once the program is back in its own
+// event loop, with no DoEvents and no modal show running. Until then the
+// form reads as loaded and Unloading() is true, so that the running handler
+// can learn that it should stop.
+//
 // Measures: Left, Top, Width and Height of a form are in twips (15 to a
 // pixel, a window stands on whole pixels) and are the outer measures of the
 // window, frame included, as far as the window system tells it; without a
@@ -81,15 +92,21 @@ public:
     ~Form() override;
 
     bool IsLoaded() const { return m_window != nullptr; }
+    // An unload asked for inside DoEvents is under way (see above): the
+    // window is hidden and takes no input, its controls are still there.
+    bool Unloading() const;
     // Creates the window and its controls and runs Form_Load; nothing when
     // already loaded.
     void Load();
     // Runs Form_Unload, which may cancel; otherwise hides and destroys the
     // window (a modal show waiting for it returns). Nothing when not loaded.
-    // Safe from inside the window's own event handlers.
+    // Safe from inside the window's own event handlers. Inside DoEvents the
+    // unload is put off as told above, and Form_Unload can no longer cancel
+    // it then: the window has gone for the player.
     void Unload();
     // Loads first when needed. Modal: returns when the window is hidden or
-    // unloaded; modal shows nest. Modeless: returns at once.
+    // unloaded; modal shows nest. Modeless: returns at once. Nothing while
+    // the form is unloading.
     void Show(FormShowConstants Modal = vbModeless);
     void Hide();
     // Paints the shown window now, so that it stands on the screen before a
@@ -160,6 +177,13 @@ protected:
 
 private:
     friend class FormWindow;
+    friend class NestedMessageStep;
+    // The unload itself; `putOff` when it was asked for inside DoEvents.
+    void unloadNow(bool putOff);
+    void beginPutOffUnload();
+    void cutOffInput(QWidget *window);
+    static void unloadPutOff();
+    static void unloadPutOffWhenOutside();
     void applyLayoutProperties(QWidget *window);
     // Makes a dialog about to be shown the window manager's dialog of the
     // form window in use, with that window's icon unless it has its own.
@@ -172,6 +196,26 @@ private:
     struct Private;
     QPointer<QWidget> m_window;
     std::unique_ptr<Private> d;
+};
+
+// The program is inside a handler that lets pending messages run (DoEvents)
+// or waits for a modal show, while one of these lives: unloads asked for
+// inside DoEvents wait for the last of them to end.
+class NestedMessageStep {
+public:
+    enum Kind { PendingMessages, ModalShow };
+    explicit NestedMessageStep(Kind kind);
+    ~NestedMessageStep();
+    NestedMessageStep(const NestedMessageStep &) = delete;
+    NestedMessageStep &operator=(const NestedMessageStep &) = delete;
+
+    // A DoEvents is running, and no modal show began inside it.
+    static bool insidePendingMessages();
+    // Neither DoEvents nor a modal show is running.
+    static bool outside();
+
+private:
+    Kind m_kind;
 };
 
 // A form whose layout is the uic class UiT (from resources/forms/<name>.ui)

@@ -2,6 +2,7 @@
 // keys and mouse; and what its controls look like.
 #include "runtime/buttonface.h"
 #include "runtime/checkbox.h"
+#include "runtime/doevents.h"
 #include "runtime/commandbutton.h"
 #include "runtime/controlarray.h"
 #include "runtime/form.h"
@@ -198,6 +199,40 @@ TEST_F(Forms, TheControlsOfAnUnloadedWindowSayGoodbyeToTheirWindowProceduresAndT
     EXPECT_FALSE(IsWindow(window));
     EXPECT_FALSE(IsWindow(box));
     EXPECT_NE(f.hWnd(), window) << "a new window, a new handle";
+}
+
+// A handler lets pending messages run, and the window is closed there: it
+// goes for the player at once (hidden, no input reaches its handlers), and
+// its controls stay for the rest of the handler; the unload itself follows
+// once the handler has returned to the event loop, once.
+TEST_F(Forms, AWindowClosedWhilePendingMessagesRunStaysUntilTheHandlerIsDone)
+{
+    frmProbe &f = frmProbe::Instance();
+    f.Show();
+    QSignalSpy unloaded(&f, &Form::Unloaded);
+    bool clickReached = false;
+    QWidget *window = f.Window();
+    UiProbe &u = f.controls();
+    QObject::connect(u.cmdOK, &CommandButton::Click, &f, [&] { clickReached = true; });
+    auto handler = [&] {
+        window->close();
+        QTest::mouseClick(u.cmdOK, Qt::LeftButton); // queued behind the close
+    };
+    QTimer::singleShot(0, handler);
+    DoEvents();
+    while (!f.Unloading() && unloaded.isEmpty())
+        DoEvents();
+    // The rest of the handler uses its controls.
+    u.lblText_0->setCaption(QStringLiteral("still there"));
+    EXPECT_TRUE(f.Unloading());
+    EXPECT_TRUE(f.IsLoaded());
+    EXPECT_FALSE(f.Visible());
+    EXPECT_FALSE(clickReached) << "input after the close reaches no handler";
+    EXPECT_EQ(f.unloads, 0) << "Form_Unload waits for the handler";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !f.IsLoaded(); }, 20000));
+    EXPECT_EQ(f.unloads, 1);
+    EXPECT_EQ(unloaded.count(), 1);
+    EXPECT_FALSE(f.Unloading());
 }
 
 TEST_F(Forms, AnUnloadedWindowsTimerTicksNoMore)

@@ -24,6 +24,8 @@ struct frmHauptProbe {
     static Byte bytBoot(const frmHaupt &f) { return f.bytBoot; }
     static Byte bytTeil(const frmHaupt &f) { return f.bytTeil; }
     static std::int16_t intSchuss(const frmHaupt &f, int side) { return f.intSchuss[side]; }
+    // A side has lost its last boat.
+    static bool entschieden(const frmHaupt &f) { return f.m_entschieden; }
     static Label &lblpBoote(frmHaupt &f, int i) { return f.m_lblpBoote(i); }
     static Label &lblcBoote(frmHaupt &f, int i) { return f.m_lblcBoote(i); }
     static Label &lblBeschriftung(frmHaupt &f, int i) { return f.m_lblBeschriftung(i); }
