@@ -73,11 +73,8 @@ murvel_wait_balloon_over next # the battle balloon's time is over
 # Some shots into the left field, each shown before the next.
 for cell in 2,2 4,2 6,2 8,2 3,4 5,4 7,4 9,4 2,6 4,6 6,6 8,6 3,8; do
   murvel_click_cell "${cell%,*}" "${cell#*,}"
-  end=$(x11__deadline "$X11_TIMEOUT")
-  until [[ $(murvel_cell_state "${cell%,*}" "${cell#*,}") =~ ^(miss|hit|sunk)$ ]]; do
-    x11__before "$end" || { echo "the shot at $cell does not show" >&2; exit 1; }
-    sleep 0.05
-  done
+  x11_wait_until "the shot at $cell does not show" \
+    '[[ $(murvel_cell_state "${cell%,*}" "${cell#*,}") =~ ^(miss|hit|sunk)$ ]]' || exit 1
 done
 picture "$main" hauptfenster_gefecht 80%
 

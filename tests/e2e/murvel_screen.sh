@@ -148,18 +148,10 @@ murvel__balloon_windows() {
 }
 
 murvel_wait_balloon_over() {
-  local end
-  end=$(x11__deadline "$X11_TIMEOUT")
   if [ "${1:-}" = next ]; then
-    until [ -n "$(murvel__balloons)" ]; do
-      x11__before "$end" || murvel__fail "no balloon within $X11_TIMEOUT s" || return
-      sleep 0.05
-    done
+    x11_wait_until "no balloon came" '[ -n "$(murvel__balloons)" ]' || return
   fi
-  until [ -n "$(murvel__balloon_windows)" ] && [ -z "$(murvel__balloons)" ]; do
-    x11__before "$end" || murvel__fail "the balloon did not come and go within $X11_TIMEOUT s" || return
-    sleep 0.05
-  done
+  x11_wait_until "the balloon did not come and go" '[ -n "$(murvel__balloon_windows)" ] && [ -z "$(murvel__balloons)" ]'
 }
 
 # The balloon lives for the game's 3 s, so the wait for it is shorter.

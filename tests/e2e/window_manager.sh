@@ -21,11 +21,8 @@ command -v openbox >/dev/null || fail "openbox is missing (scripts/prepare.sh in
 
 x11_start_display 1280x1024
 x11_start openbox --sm-disable
-end=$(x11__deadline 10)
-until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-  x11__before "$end" || fail "openbox did not start"
-  sleep 0.05
-done
+x11_wait_until "openbox did not start" "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" 10 \
+  || fail "openbox did not start"
 murvel_prepare_folder "$build"
 
 # Under a window manager the programs' windows are children of its frames:
@@ -53,14 +50,7 @@ window_sized() {
   fail "no window of $1 pixels"
 }
 help_windows() { xdotool search --onlyvisible --name '^Hilfe zu Murvel$' 2>/dev/null || true; }
-wait_for() {  # DESCRIPTION CONDITION: until the condition (shell code) holds
-  local what=$1 end
-  end=$(x11__deadline "$X11_TIMEOUT")
-  until eval "$2"; do
-    x11__before "$end" || fail "$what"
-    sleep 0.05
-  done
-}
+wait_for() { x11_wait_until "$1" "$2" || fail "$1"; }  # DESCRIPTION CONDITION (shell code)
 decimal() { printf '%d' "$1"; }
 prop() { xprop -id "$1" "$2" 2>/dev/null; }
 # The top of the window manager's stack, and the active window.

@@ -31,6 +31,8 @@
 #                               waits for that before clicking, and so must
 #                               a test, before any click or key into a
 #                               window just mapped, restored, raised or moved.
+#   x11_wait_until WHAT CONDITION [S]  Waits until CONDITION (shell code)
+#                               holds; fails with WHAT when it does not.
 #   x11_wait_gone WINDOW [S]    Waits until the window is unmapped or gone.
 #   x11_wait_focus WINDOW [S]   Waits until the window has the keyboard focus.
 #   x11_wait_still WINDOW [S]   Waits until the window's picture stays the
@@ -172,6 +174,16 @@ x11__find() {
 x11_wait_window() { x11__find x11__name "$1" "${2:-$X11_TIMEOUT}"; }
 x11_wait_window_sized() { x11__find x11__size "$1x$2" "${3:-$X11_TIMEOUT}"; }
 
+x11_wait_until() {
+  local end
+  end=$(x11__deadline "${3:-$X11_TIMEOUT}")
+  until eval "$2"; do
+    x11__before "$end" || x11__fail "$1 (waited ${3:-$X11_TIMEOUT} s)" || return
+    # The next look; the wait ends at the first that sees the condition.
+    sleep 0.05
+  done
+}
+
 x11_wait_settled() {
   local window=$1 want="${*:2}" end look last="" same=0
   end=$(x11__deadline "$X11_TIMEOUT")
@@ -185,35 +197,26 @@ x11_wait_settled() {
       same=0
     fi
     last=$look
+    # Standing still is measured in time: unmoved from one look to the
+    # next, 100 ms later, twice over.
     sleep 0.1
   done
   x11__fail "window $window did not settle${want:+ at $want} within $X11_TIMEOUT s (last seen: ${last:-not viewable})"
 }
 
 x11_wait_gone() {
-  local end
-  end=$(x11__deadline "${2:-$X11_TIMEOUT}")
-  while x11__before "$end"; do
-    xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable' || return 0
-    sleep 0.05
-  done
-  x11__fail "window $1 still shown after ${2:-$X11_TIMEOUT} s"
+  x11_wait_until "window $1 is still shown" "! xwininfo -id '$1' 2>/dev/null | grep -q 'Map State: IsViewable'" "${2:-}"
 }
 
 x11_wait_focus() {
-  local end
-  end=$(x11__deadline "${2:-$X11_TIMEOUT}")
-  while x11__before "$end"; do
-    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$(($1))" ] && return 0
-    sleep 0.02
-  done
-  x11__fail "window $1 did not get the keyboard focus within ${2:-$X11_TIMEOUT} s"
+  x11_wait_until "window $1 did not get the keyboard focus" '[ "$(xdotool getwindowfocus 2>/dev/null)" = "$(('"$1"'))" ]' "${2:-}"
 }
 
 x11_wait_still() {
   local end look last=""
   end=$(x11__deadline "${2:-$X11_TIMEOUT}")
   while x11__before "$end"; do
+    # Unchanged over 100 ms counts as painted.
     sleep 0.1
     look=$(/usr/bin/import -window "$1" rgb:- 2>/dev/null | md5sum) || break
     [ "$look" = "$last" ] && return 0

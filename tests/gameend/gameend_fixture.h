@@ -5,6 +5,7 @@
 #include "clsGrid.h"
 
 #include "runtime/form.h"
+#include "support/test_wait.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ void answerMeldung(bool ja);
 // How long a test waits for something the game does in its own time
 // (QTest::qWaitFor): the wait ends when it comes, and a busy machine may be
 // slow.
-inline constexpr int Patience = 20000;
+using testwait::Patience;
 
 // Saves a grab of the form's window as <build>/<name>.png; the file's path.
 QString grabToPng(Form &form, const QString &name);

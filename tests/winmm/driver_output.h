@@ -2,6 +2,7 @@
 // What reaches the audio driver: SDL's disk driver writes every buffer the
 // device plays to a file, in real time, for a test to read back. A test
 // binary that includes this plays through the disk driver.
+#include "support/test_wait.h"
 #include "winmm/sound_device.h"
 
 #include <gtest/gtest.h>
@@ -78,7 +79,7 @@ public:
     static bool allPlayedIsWritten() { return writesOrCloses(StreamBuffer); }
 
 private:
-    static constexpr int Patience = 20000; // ms
+    static constexpr int Patience = testwait::Patience;
 
     template <class Done>
     static bool waitFor(Done done)
